@@ -93,12 +93,14 @@ double Curve(Ease ease, double t) {
         case Ease::OutBack: return 1.0 + (back + 1.0) * std::pow(t - 1.0, 3.0) + back * std::pow(t - 1.0, 2.0);
         case Ease::InOutBack:
             return firstHalf ? (std::pow(2.0 * t, 2.0) * ((backInOut + 1.0) * 2.0 * t - backInOut)) / 2.0
-                             : (std::pow(2.0 * t - 2.0, 2.0) * ((backInOut + 1.0) * (t * 2.0 - 2.0) + backInOut) + 2.0) / 2.0;
+                             : (std::pow(2.0 * t - 2.0, 2.0) * ((backInOut + 1.0) * (t * 2.0 - 2.0) + backInOut) + 2.0) /
+                                   2.0;
         case Ease::InElastic: return -std::pow(2.0, 10.0 * t - 10.0) * std::sin((t * 10.0 - 10.75) * elastic);
         case Ease::OutElastic: return std::pow(2.0, -10.0 * t) * std::sin((t * 10.0 - 0.75) * elastic) + 1.0;
         case Ease::InOutElastic:
             return firstHalf ? -(std::pow(2.0, 20.0 * t - 10.0) * std::sin((20.0 * t - 11.125) * elasticInOut)) / 2.0
-                             : (std::pow(2.0, -20.0 * t + 10.0) * std::sin((20.0 * t - 11.125) * elasticInOut)) / 2.0 + 1.0;
+                             : (std::pow(2.0, -20.0 * t + 10.0) * std::sin((20.0 * t - 11.125) * elasticInOut)) / 2.0 +
+                                   1.0;
         case Ease::InBounce: return 1.0 - OutBounce(1.0 - t);
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce:

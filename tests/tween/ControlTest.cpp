@@ -204,9 +204,12 @@ TEST(ControlTest, AVanishedTargetStopsTheTweenSilently) {
     Label* raw = label.get();
     int calls = 0;
     int writes = 0;
-    tween::Tween t = tweens.To<float>([raw] { return raw->alpha; }, [raw, &writes](float v) { raw->alpha = v; ++writes; },
-                                      1.0f, 1.0f)
-                         .SetGuard(std::weak_ptr<const void>(label))
+    const auto write = [raw, &writes](float v) {
+        raw->alpha = v;
+        ++writes;
+    };
+    tween::Tween t = tweens.To<float>([raw] { return raw->alpha; }, write, 1.0f, 1.0f)
+                         .SetGuard(label)  // a shared_ptr owner becomes a weak guard
                          .OnUpdate([&] { ++calls; })
                          .OnComplete([&] { ++calls; });
     tweens.Update(0.5f, 0.5f);
@@ -228,6 +231,14 @@ TEST(ControlTest, AVanishedTargetStopsTheTweenSilently) {
     EXPECT_EQ(tweens.ActiveCount(), 1);
     alive = false;
     tweens.Update(0.1f, 0.1f);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+
+    // The target may go in the tween's own start callback, right before the first write.
+    alive = true;
+    value = 0.0f;
+    tweens.To(&value, 1.0f, 1.0f).SetGuard([&] { return alive; }).OnStart([&] { alive = false; });
+    tweens.Update(0.5f, 0.5f);
+    EXPECT_EQ(value, 0.0f);
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 

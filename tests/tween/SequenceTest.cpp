@@ -94,7 +94,7 @@ TEST(SequenceTest, YoyoPlaysBackRestoringValuesWithoutCallbacks) {
     t.Step(0.25f, 3);  // 0.75 back: the second move is at 1.75 again
     EXPECT_FLOAT_EQ(t.x, 1.5f);
     EXPECT_FLOAT_EQ(t.y, 15.0f);
-    t.Step(0.25f, 5);  // at 0.5: in the first move
+    t.Step(1.25f);  // at 0.5 in one step: the later move gives way first
     EXPECT_FLOAT_EQ(t.x, 0.5f);
     EXPECT_EQ(t.y, 10.0f);
     EXPECT_EQ(t.z, 0.0f);
