@@ -1,0 +1,49 @@
+#pragma once
+// The game's sounds and music, synthesized in code the first time each is asked for and kept
+// for the rest of the run. Every name below is a clip; the *Music and kEngine clips loop
+// seamlessly, the engine hum is meant to be played with PlayLoop and its pitch following the
+// revolutions (pitch 1 is idle).
+//
+// To listen to a clip, write it out with WriteWav (platform/audio/WavWriter.h), for example
+// from a scratch test: WriteWav(*ClipLibrary::Get(audio::clips::kMenuMusic), "/tmp/menu.wav").
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace audio {
+
+namespace clips {
+inline constexpr const char* kClick = "click";
+inline constexpr const char* kBuy = "buy";
+inline constexpr const char* kCoin = "coin";
+inline constexpr const char* kCountdown = "countdown";
+inline constexpr const char* kGo = "go";
+inline constexpr const char* kFuel = "fuel";
+inline constexpr const char* kNitro = "nitro";
+inline constexpr const char* kCrash = "crash";
+inline constexpr const char* kWin = "win";
+inline constexpr const char* kFail = "fail";
+inline constexpr const char* kRankUp = "rank_up";
+inline constexpr const char* kEngine = "engine";
+inline constexpr const char* kMenuMusic = "music_menu";
+inline constexpr const char* kDriveMusic1 = "music_drive_1";
+inline constexpr const char* kDriveMusic2 = "music_drive_2";
+inline constexpr const char* kDriveMusic3 = "music_drive_3";
+}  // namespace clips
+
+class ClipLibrary {
+public:
+    // The clip of that name, made on first use; null for an unknown name (logged once per name).
+    static AudioClipPtr Get(std::string_view name);
+    // Every name Get knows, in a fixed order.
+    static std::vector<std::string> Names();
+    // Whether the clip of that name is made to loop.
+    static bool IsLoop(std::string_view name);
+    // The in-game music tracks, in order: the location scenes rotate through these.
+    static std::vector<AudioClipPtr> DriveMusic();
+};
+
+}  // namespace audio
