@@ -1,0 +1,84 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+bool ToInt(const std::string& s, long long& out) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            const auto v = value("a number of frames");
+            long long n = 0;
+            if (!v) return r;
+            if (!ToInt(*v, n) || n < 0 || n > 100000000) {
+                r.error = "--frames needs a whole number from 0, not \"" + *v + "\"";
+                return r;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--data-dir") {
+            const auto v = value("a folder");
+            if (!v) return r;
+            o.dataDir = *v;
+        } else if (a == "--config-dir") {
+            const auto v = value("a folder");
+            if (!v) return r;
+            o.configDir = *v;
+        } else if (a == "--seed") {
+            const auto v = value("a number");
+            long long n = 0;
+            if (!v) return r;
+            if (!ToInt(*v, n) || n < 0 || n > 4294967295LL) {
+                r.error = "--seed needs a whole number from 0, not \"" + *v + "\"";
+                return r;
+            }
+            o.seed = static_cast<unsigned>(n);
+        } else if (a == "--dev") {
+            o.development = true;
+        } else if (a == "--fresh-profile") {
+            o.freshProfile = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else {
+            r.error = "unknown option \"" + a + "\"";
+            return r;
+        }
+    }
+    return r;
+}
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: zarvic [options]\n"
+           "\n"
+           "  --headless          run without a window or sound, on a fixed 1/60 s step, as fast as possible\n"
+           "  --frames N          stop after N frames (default: run until the window closes)\n"
+           "  --data-dir DIR      keep the profile and other saves in DIR\n"
+           "                      (default: $XDG_DATA_HOME/zarvic or ~/.local/share/zarvic)\n"
+           "  --config-dir DIR    keep the settings in DIR (default: $XDG_CONFIG_HOME/zarvic or ~/.config/zarvic)\n"
+           "  --seed N            seed the random generator for a reproducible run\n"
+           "  --dev               development build switches (debug start state, fresh profile)\n"
+           "  --fresh-profile     with --dev: start from the default profile\n"
+           "  --version           print the version and exit\n"
+           "  -h, --help          print this help and exit\n";
+}
+
+}  // namespace app

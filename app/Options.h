@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the game.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;
+    std::string dataDir;
+    std::string configDir;
+    bool development = false;
+    bool freshProfile = false;
+    std::optional<unsigned> seed;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+void PrintUsage(std::ostream& out);
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#include "game/core/GameScenes.h"
+
+#include "game/ads/Bootstrapper.h"
+#include "game/core/LoadingScenes.h"
+#include "game/core/MainMenuGame.h"
+#include "game/core/ManagersCreator.h"
+#include "game/core/ZarvicGame.h"
+#include "game/missions/LocationConfig.h"
+
+namespace game {
+
+void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& options) {
+    scenes.RegisterScene(kBootstrapScene, [](Scene&) {
+        auto* b = GameObject::Create("Bootstrapper")->AddComponent<Bootstrapper>();
+        b->_bootstrapperConfig = BootstrapperConfig::Load();
+    });
+    scenes.RegisterScene(kStartScene, [](Scene&) {
+        GameObject* root = GameObject::Create("LoadingStartScene");
+        root->SetActive(false);
+        GameObject* panel = GameObject::Create("PanelBack", &root->GetTransform());
+        panel->SetActive(false);
+        auto* loading = root->AddComponent<LoadingStartScene>();
+        loading->_panelBack = panel;
+        root->SetActive(true);
+    });
+    scenes.RegisterScene(kMenuScene, [options](Scene&) {
+        GameObject* creator = GameObject::Create("ManagersCreator");
+        creator->SetActive(false);
+        auto* mc = creator->AddComponent<ManagersCreator>();
+        mc->_clearProfile = options.clearProfile;
+        mc->_defaultProfile = DefaultProfile::Load();
+        creator->SetActive(true);
+        GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>();
+    });
+    const auto locations = LocationConfig::Load();
+    scenes.RegisterScene(kLoadingScene, [locations](Scene&) {
+        GameObject* root = GameObject::Create("LoadingScene");
+        root->SetActive(false);
+        GameObject* panel = GameObject::Create("PanelBack", &root->GetTransform());
+        auto* loading = root->AddComponent<LoadingScene>();
+        loading->_panelBack = panel;
+        loading->_locationConfig = locations;
+        root->SetActive(true);
+    });
+    for (const LocationInformation& info : locations->_locationInformations) {
+        if (info._sceneLocation.empty() || scenes.HasScene(info._sceneLocation)) continue;
+        scenes.RegisterScene(info._sceneLocation, [](Scene&) {
+            GameObject::Create("ZarvicGame")->AddComponent<ZarvicGame>();
+        });
+    }
+}
+
+}  // namespace game

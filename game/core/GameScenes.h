@@ -1,0 +1,20 @@
+#pragma once
+// The game's scenes in build order: the bootstrap scene, the start scene, "Menu", "Loading",
+// then one scene per location of the catalogue.
+
+#include "platform/engine/SceneManager.h"
+
+namespace game {
+
+struct GameSceneOptions {
+    bool clearProfile = false;  // start from the default profile (development builds only)
+};
+
+inline constexpr const char* kBootstrapScene = "Bootstrap";
+inline constexpr const char* kStartScene = "Start";
+inline constexpr const char* kMenuScene = "Menu";
+inline constexpr const char* kLoadingScene = "Loading";
+
+void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& options = {});
+
+}  // namespace game

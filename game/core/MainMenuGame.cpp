@@ -1,0 +1,51 @@
+#include "game/core/MainMenuGame.h"
+
+#include "game/core/DebugLogger.h"
+#include "game/core/SoundBridge.h"
+
+namespace game {
+
+void MainMenuGame::StartGame() {
+    ++_startCount;
+    SoundBridge::PlayMusic(_mainAudioClip, 1.0f, true, true, 0.0f, 0.0f);
+    // The menu controllers (experience, missions, shop, garage, locations, rewards, quests) and
+    // the top bar and fake-loading screens are started here as they arrive; until the
+    // fake-loading screen exists its end action runs at once.
+    OnFakeLoadingEnd();
+    CheckAchievements();
+    ShowNewRankPopup();
+}
+
+void MainMenuGame::OnFakeLoadingEnd() {
+    SettingsStore& settings = SettingsStore::Get();
+    if (settings.HasKey("FirstAppLoading")) {
+        if (_startAdsShown) {
+            _lastInterstitial = static_cast<int>(InterstitialType::Interstitial);
+            RateUsStep();
+            return;
+        }
+        _lastInterstitial = static_cast<int>(InterstitialType::InterstitialStart);
+    } else {
+        settings.SetInt("FirstAppLoading", 1);
+        settings.Save();
+    }
+    _startAdsShown = true;
+    RateUsStep();
+}
+
+void MainMenuGame::RateUsStep() {
+    ++_enteringCounter;
+    if (_enteringCounter > 1) DebugLogger::Log("Need ShowRateUS", Color::Green());
+}
+
+// Counts finished locations towards their achievements; needs the mission catalogue and the
+// achievements controller, and does nothing until they exist.
+void MainMenuGame::CheckAchievements() {}
+
+// The popup itself arrives with the experience screens; the pending flag is consumed here.
+void MainMenuGame::ShowNewRankPopup() {
+    SettingsStore& settings = SettingsStore::Get();
+    if (settings.GetInt("NewRank", -1) > 0) settings.SetInt("NewRank", -1);
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// The root of the menu scene: started once the menu has arrived; initialises the menu's
+// controllers and shows its first screens, with the first-run and start-advertisement rules.
+
+#include <string>
+
+#include "game/core/Interfaces.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+class MainMenuGame : public Singleton<MainMenuGame>, public IGame {
+public:
+    void StartGame() override;
+
+    // What the end of the fake loading does: bottom bar, start advertisement, rate-us request.
+    void OnFakeLoadingEnd();
+    void CheckAchievements();
+    void ShowNewRankPopup();
+
+    int StartCount() const { return _startCount; }
+    static bool StartAdsShown() { return _startAdsShown; }
+    static int EnteringCounter() { return _enteringCounter; }
+    // The interstitial type requested at the last menu entry (-1: none).
+    int LastInterstitialRequest() const { return _lastInterstitial; }
+    static void ResetRunState() {
+        _startAdsShown = false;
+        _enteringCounter = 0;
+    }
+
+    std::string _mainAudioClip = "menu_theme";
+
+private:
+    void RateUsStep();
+    static inline bool _startAdsShown = false;
+    static inline int _enteringCounter = 0;
+    int _startCount = 0;
+    int _lastInterstitial = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/core/ManagersCreator.h"
+
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/RuntimeConsoleConfig.h"
+#include "game/localization/DTextSource.h"
+
+namespace game {
+
+void ManagersCreator::Awake() {
+    if (GameManager::IsAwake()) return;
+
+    const std::string language = DLocalizationManager::Instance()->Language();
+    DataManager::Instance()->Init(_profileName, _clearProfile, _defaultProfile, language);
+
+    const std::shared_ptr<const RuntimeConsoleConfig> runtimeConfig = RuntimeConsoleConfig::Load();
+    GameManager::Instance()->Init(_isDebug, _curStateGame, _musicAudioClip, _musicValue, runtimeConfig);
+    // Achievements, rate-us and analytics managers join here, in that order, as they arrive.
+
+    Application::SetSleepTimeout(Application::kNeverSleep);
+    Application::SetTargetFrameRate(60);
+    Log::SetEnabled(!runtimeConfig || !runtimeConfig->DisableLogs);
+}
+
+}  // namespace game

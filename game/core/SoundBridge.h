@@ -1,0 +1,21 @@
+#pragma once
+// The game's door to the sound manager: clips are named, the manager finds them.
+
+#include <string>
+
+namespace game {
+
+class SoundBridge {
+public:
+    // Returns the music id, or -1 when nothing plays.
+    static int PlayMusic(const std::string& clip, float volume, bool loop, bool persist, float fadeIn, float fadeOut);
+    static void StopAllMusic();
+    static void PlaySound(const std::string& clip, float volume = 1.0f);
+    static void PlayUISound(const std::string& clip, float volume = 1.0f);
+    static void SetGlobalMusicVolume(float volume);
+    static void SetGlobalSoundsVolume(float volume);
+    static float GlobalMusicVolume();
+    static float GlobalSoundsVolume();
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// The root of every location scene: started once the scene has arrived; pauses the game while
+// the location's controllers start in their fixed order, then the mission begins.
+
+#include <string>
+#include <vector>
+
+#include "game/core/Interfaces.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+class ZarvicGame : public Singleton<ZarvicGame>, public IGame {
+public:
+    void StartGame() override;
+    void StartRace();
+
+    int StartCount() const { return _startCount; }
+
+    std::vector<std::string> _mainsAudioClip{"drive_1", "drive_2", "drive_3"};
+
+private:
+    int _indexSound = 0;
+    int _countPlaySound = 0;
+    int _startCount = 0;
+};
+
+}  // namespace game
