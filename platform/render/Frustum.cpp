@@ -1,0 +1,54 @@
+#include "platform/render/Frustum.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace render {
+
+Frustum::Frustum(const glm::mat4& m) {
+    // Rows of the matrix combine into the clip planes (left, right, bottom, top, near, far).
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    _planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (auto& plane : _planes) {
+        const float length = glm::length(glm::vec3(plane));
+        if (length > 0.0f) {
+            plane /= length;
+        }
+    }
+}
+
+Containment Frustum::Classify(const Bounds& box) const {
+    if (box.IsEmpty()) {
+        return Containment::Outside;
+    }
+    const glm::vec3 center = box.Center();
+    const glm::vec3 half = box.Size() * 0.5f;
+    Containment result = Containment::Inside;
+    for (const auto& plane : _planes) {
+        const glm::vec3 n(plane);
+        const float distance = glm::dot(n, center) + plane.w;
+        const float radius = std::abs(n.x) * half.x + std::abs(n.y) * half.y + std::abs(n.z) * half.z;
+        if (distance < -radius) {
+            return Containment::Outside;
+        }
+        if (distance < radius) {
+            result = Containment::Intersects;
+        }
+    }
+    return result;
+}
+
+bool Frustum::Contains(const glm::vec3& point) const {
+    for (const auto& plane : _planes) {
+        if (glm::dot(glm::vec3(plane), point) + plane.w < 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace render

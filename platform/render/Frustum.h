@@ -1,0 +1,29 @@
+#pragma once
+// The six planes of a camera's view volume, for culling boxes.
+
+#include <array>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/RenderTypes.h"
+
+namespace render {
+
+enum class Containment { Outside = 0, Intersects = 1, Inside = 2 };
+
+class Frustum {
+public:
+    Frustum() = default;
+    // From a projection * view matrix with OpenGL clip depth (-w..w).
+    explicit Frustum(const glm::mat4& viewProjection);
+
+    Containment Classify(const Bounds& box) const;
+    bool IsVisible(const Bounds& box) const { return Classify(box) != Containment::Outside; }
+    bool Contains(const glm::vec3& point) const;
+
+private:
+    std::array<glm::vec4, 6> _planes{};  // xyz normal pointing inwards, w distance
+};
+
+}  // namespace render

@@ -1,0 +1,173 @@
+#include "platform/render/StaticWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace render {
+
+StaticWorld::StaticWorld(float cellSize) : _cellSize(cellSize > 0.0f ? cellSize : 64.0f) {}
+
+StaticObjectId StaticWorld::Add(MeshId mesh, const Bounds& meshBounds, const glm::mat4& world,
+                                const Material& material, uint32_t layers) {
+    const StaticObjectId id{_nextId++};
+    _indexById[id.value] = _objects.size();
+    _objects.push_back(Object{id, mesh, material.Blend(), layers, meshBounds.Transformed(world),
+                              InstanceData::From(world, material)});
+    _dirty = true;
+    return id;
+}
+
+bool StaticWorld::Remove(StaticObjectId id) {
+    const auto found = _indexById.find(id.value);
+    if (found == _indexById.end()) {
+        return false;
+    }
+    const size_t index = found->second;
+    _indexById.erase(found);
+    if (index + 1 != _objects.size()) {
+        _objects[index] = _objects.back();
+        _indexById[_objects[index].id.value] = index;
+    }
+    _objects.pop_back();
+    _dirty = true;
+    return true;
+}
+
+size_t StaticWorld::RemoveMesh(MeshId mesh) {
+    std::vector<StaticObjectId> doomed;
+    for (const auto& object : _objects) {
+        if (object.mesh == mesh) {
+            doomed.push_back(object.id);
+        }
+    }
+    for (const auto id : doomed) {
+        Remove(id);
+    }
+    return doomed.size();
+}
+
+void StaticWorld::Clear() {
+    _objects.clear();
+    _indexById.clear();
+    _dirty = true;
+}
+
+void StaticWorld::SetCellSize(float cellSize) {
+    if (cellSize > 0.0f && cellSize != _cellSize) {
+        _cellSize = cellSize;
+        _dirty = true;
+    }
+}
+
+size_t StaticWorld::CellCount() {
+    Rebuild();
+    return _cells.size();
+}
+
+size_t StaticWorld::GroupCount() {
+    Rebuild();
+    return _groups.size();
+}
+
+void StaticWorld::Rebuild() {
+    if (!_dirty) {
+        return;
+    }
+    _dirty = false;
+    _cells.clear();
+    _groups.clear();
+    _instances.clear();
+    _bounds.clear();
+
+    // Cells are keyed by their grid position; an object belongs to the cell of its centre,
+    // and the cell's box grows to hold it whole.
+    std::unordered_map<uint64_t, uint32_t> cellByKey;
+    std::vector<uint32_t> cellOf(_objects.size());
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        const glm::vec3 c = _objects[i].worldBounds.Center();
+        const auto gx = static_cast<int32_t>(std::floor(c.x / _cellSize));
+        const auto gz = static_cast<int32_t>(std::floor(c.z / _cellSize));
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(gx)) << 32) | static_cast<uint32_t>(gz);
+        auto [it, added] = cellByKey.try_emplace(key, static_cast<uint32_t>(_cells.size()));
+        if (added) {
+            _cells.push_back(Bounds::Empty());
+        }
+        _cells[it->second].Encapsulate(_objects[i].worldBounds);
+        cellOf[i] = it->second;
+    }
+
+    std::vector<uint32_t> order(_objects.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<uint32_t>(i);
+    }
+    const auto key = [&](uint32_t i) {
+        const Object& o = _objects[i];
+        return std::make_tuple(static_cast<int>(o.blend), o.mesh.value, o.layers, cellOf[i], o.id.value);
+    };
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+
+    _instances.reserve(order.size());
+    _bounds.reserve(order.size());
+    for (const uint32_t i : order) {
+        const Object& o = _objects[i];
+        if (_groups.empty() || _groups.back().mesh != o.mesh || _groups.back().blend != o.blend ||
+            _groups.back().layers != o.layers) {
+            _groups.push_back(Group{o.mesh, o.blend, o.layers, {}});
+        }
+        auto& runs = _groups.back().runs;
+        const auto position = static_cast<uint32_t>(_instances.size());
+        if (runs.empty() || runs.back().cell != cellOf[i]) {
+            runs.push_back(Run{cellOf[i], position, 0});
+        }
+        ++runs.back().count;
+        _instances.push_back(o.instance);
+        _bounds.push_back(o.worldBounds);
+    }
+}
+
+void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vector<InstanceData>& instances,
+                          std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& blended, Counts& counts) {
+    Rebuild();
+    _cellState.resize(_cells.size());
+    counts.cellsTotal += static_cast<uint32_t>(_cells.size());
+    for (size_t c = 0; c < _cells.size(); ++c) {
+        const Containment state = frustum.Classify(_cells[c]);
+        _cellState[c] = static_cast<uint8_t>(state);
+        counts.cellsVisible += state != Containment::Outside ? 1u : 0u;
+    }
+    for (const Group& group : _groups) {
+        if ((group.layers & cullingMask) == 0) {
+            continue;
+        }
+        const auto first = static_cast<uint32_t>(instances.size());
+        for (const Run& run : group.runs) {
+            const auto state = static_cast<Containment>(_cellState[run.cell]);
+            if (state == Containment::Outside) {
+                counts.culled += run.count;
+                continue;
+            }
+            if (state == Containment::Inside) {
+                instances.insert(instances.end(), _instances.begin() + run.begin,
+                                 _instances.begin() + run.begin + run.count);
+                counts.visible += run.count;
+                continue;
+            }
+            for (uint32_t i = run.begin; i < run.begin + run.count; ++i) {
+                if (frustum.IsVisible(_bounds[i])) {
+                    instances.push_back(_instances[i]);
+                    ++counts.visible;
+                } else {
+                    ++counts.culled;
+                }
+            }
+        }
+        const auto count = static_cast<uint32_t>(instances.size()) - first;
+        if (count > 0) {
+            auto& target = group.blend == BlendMode::Opaque ? opaque : blended;
+            target.push_back(DrawBatch{group.mesh, group.blend, first, count});
+        }
+    }
+}
+
+}  // namespace render

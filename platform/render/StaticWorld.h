@@ -1,0 +1,84 @@
+#pragma once
+// Objects that never move (the city): registered once, bucketed into square cells on the
+// ground plane, and grouped by mesh and blend mode so that each group becomes one
+// instanced draw. Colours travel with each instance, so differently painted buildings of
+// one mesh still share a draw.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/render/FrameData.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTypes.h"
+
+namespace render {
+
+class StaticWorld {
+public:
+    explicit StaticWorld(float cellSize = 64.0f);
+
+    StaticObjectId Add(MeshId mesh, const Bounds& meshBounds, const glm::mat4& world, const Material& material,
+                       uint32_t layers);
+    bool Remove(StaticObjectId id);
+    // Removes every object drawn with `mesh`; returns how many.
+    size_t RemoveMesh(MeshId mesh);
+    void Clear();
+    void SetCellSize(float cellSize);
+
+    size_t ObjectCount() const { return _objects.size(); }
+    size_t CellCount();
+    size_t GroupCount();
+
+    struct Counts {
+        uint32_t visible = 0;
+        uint32_t culled = 0;
+        uint32_t cellsVisible = 0;
+        uint32_t cellsTotal = 0;
+    };
+    // Appends the objects inside the frustum whose layers meet `cullingMask`: their
+    // instances go to `instances`, one batch per group to `opaque` or `blended`.
+    void Collect(const Frustum& frustum, uint32_t cullingMask, std::vector<InstanceData>& instances,
+                 std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& blended, Counts& counts);
+
+private:
+    struct Object {
+        StaticObjectId id;
+        MeshId mesh;
+        BlendMode blend;
+        uint32_t layers;
+        Bounds worldBounds;
+        InstanceData instance;
+    };
+    struct Run {
+        uint32_t cell;
+        uint32_t begin;
+        uint32_t count;
+    };
+    struct Group {
+        MeshId mesh;
+        BlendMode blend;
+        uint32_t layers;
+        std::vector<Run> runs;
+    };
+
+    void Rebuild();
+
+    float _cellSize;
+    uint32_t _nextId = 1;
+    std::vector<Object> _objects;
+    std::unordered_map<uint32_t, size_t> _indexById;
+    bool _dirty = false;
+
+    // Built from _objects on demand: instances ordered by group, then by cell.
+    std::vector<Bounds> _cells;
+    std::vector<Group> _groups;
+    std::vector<InstanceData> _instances;
+    std::vector<Bounds> _bounds;
+    std::vector<uint8_t> _cellState;  // Containment per cell, for the view being collected
+};
+
+}  // namespace render

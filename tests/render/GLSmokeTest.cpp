@@ -1,0 +1,133 @@
+// Draws a tiny frame with the OpenGL renderer and reads it back. Uses SDL's offscreen video
+// driver, so no display is needed; skips when no OpenGL 3.3 context can be made.
+
+#include <cstdlib>
+#include <memory>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/Log.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Shapes.h"
+
+namespace {
+
+class GLSmoke : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            GTEST_SKIP() << "no video: " << SDL_GetError();
+        }
+        _sdl = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        _window = SDL_CreateWindow("test", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (_window == nullptr) {
+            GTEST_SKIP() << "no window: " << SDL_GetError();
+        }
+        _context = SDL_GL_CreateContext(_window);
+        if (_context == nullptr) {
+            GTEST_SKIP() << "no OpenGL 3.3 core context: " << SDL_GetError();
+        }
+        renderer = render::CreateGLRenderer();
+        ASSERT_TRUE(renderer) << "a current 3.3 context must give a renderer";
+    }
+
+    void TearDown() override {
+        renderer.reset();
+        if (_context != nullptr) {
+            SDL_GL_DeleteContext(_context);
+        }
+        if (_window != nullptr) {
+            SDL_DestroyWindow(_window);
+        }
+        if (_sdl) {
+            SDL_Quit();
+        }
+    }
+
+    static glm::ivec3 Pixel(const render::Image& image, int x, int y) {
+        const uint8_t* p = &image.rgba[static_cast<size_t>((y * image.width + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+
+    static void ExpectNear(const glm::ivec3& actual, const glm::ivec3& expected, const char* where) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(actual[c], expected[c], 3) << where << " channel " << c;
+        }
+    }
+
+    static constexpr int Width = 64;
+    static constexpr int Height = 48;
+    std::unique_ptr<render::IRenderer> renderer;
+
+private:
+    bool _sdl = false;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+};
+
+TEST_F(GLSmoke, FacesViewportsAndOverlayLandWhereExpected) {
+    const auto plane = renderer->UploadMesh(render::shapes::Plane(4.0f, 4.0f));
+    ASSERT_TRUE(plane);
+    renderer->BeginFrame(Width, Height);
+    render::Camera camera;
+    camera.clear = render::ClearMode::SolidColor;
+    camera.clearColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    camera.fog = false;
+    renderer->AddCamera(camera);
+    // A plane stood up to face the camera (its +Y turned to -Z): must be drawn.
+    const glm::mat4 facing = glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0, 5}), glm::radians(-90.0f), {1, 0, 0});
+    renderer->Draw(plane, facing, render::Material::Unlit({1.0f, 0.0f, 0.0f, 1.0f}));
+    // The same plane turned away, nearer: culled, so it must not hide the first.
+    const glm::mat4 away = glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0, 3}), glm::radians(90.0f), {1, 0, 0});
+    renderer->Draw(plane, away, render::Material::Unlit({0.0f, 1.0f, 0.0f, 1.0f}));
+    // A second camera in the top-left quarter with its own clear colour.
+    render::Camera corner = camera;
+    corner.viewport = {0.0f, 0.0f, 0.25f, 0.25f};
+    corner.clearColor = {1.0f, 1.0f, 0.0f, 1.0f};
+    corner.position = {0, 0, 100};  // looking at nothing
+    renderer->AddCamera(corner);
+    render::OverlayQuad quad;
+    quad.position = {Width - 8.0f, Height - 8.0f};
+    quad.size = {8, 8};
+    quad.color = {1, 1, 1, 1};
+    renderer->DrawQuad(quad);
+    renderer->EndFrame();
+
+    render::Image image;
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    ASSERT_EQ(image.width, Width);
+    ASSERT_EQ(image.height, Height);
+    ExpectNear(Pixel(image, Width / 2, Height / 2), {255, 0, 0}, "centre (front face)");
+    ExpectNear(Pixel(image, 2, Height - 2), {0, 0, 255}, "bottom-left (clear colour)");
+    ExpectNear(Pixel(image, 2, 2), {255, 255, 0}, "top-left (corner viewport)");
+    ExpectNear(Pixel(image, Width - 3, Height - 3), {255, 255, 255}, "bottom-right (overlay)");
+    EXPECT_EQ(renderer->GetFrameStats().drawCalls, 1 + 1) << "both planes share one instanced draw";
+}
+
+TEST_F(GLSmoke, SkyFillsWhatTheSceneLeavesUncovered) {
+    render::Environment environment;
+    environment.sky.zenith = {0.2f, 0.4f, 0.8f};
+    environment.sky.ground = {0.3f, 0.3f, 0.3f};
+    environment.sky.sunGlow = 0.0f;
+    environment.sun.direction = {0, -1, 0};  // overhead, out of view
+    renderer->SetEnvironment(environment);
+    renderer->BeginFrame(Width, Height);
+    render::Camera camera;
+    camera.rotation = glm::angleAxis(glm::radians(-60.0f), glm::vec3(1, 0, 0));  // looking up
+    renderer->AddCamera(camera);
+    renderer->EndFrame();
+    render::Image image;
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    const glm::ivec3 top = Pixel(image, Width / 2, 1);
+    EXPECT_GT(top.b, 150) << "the sky must be drawn, and be blue towards the zenith";
+    EXPECT_LT(top.r, top.b);
+}
+
+}  // namespace
