@@ -4,7 +4,7 @@
 
 namespace audio {
 
-AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
+AudioClip::AudioClip(Key, std::string name, int channels, std::vector<float> samples)
     : _name(std::move(name)), _channels(channels), _samples(std::move(samples)) {}
 
 AudioClipPtr AudioClip::Create(std::string name, int channels, std::vector<float> samples) {
@@ -17,7 +17,7 @@ AudioClipPtr AudioClip::Create(std::string name, int channels, std::vector<float
         engine::Log::Error("audio: clip \"" + name + "\" ends in the middle of a stereo frame");
         return nullptr;
     }
-    return std::make_shared<const AudioClip>(std::move(name), channels, std::move(samples));
+    return std::make_shared<const AudioClip>(Key{}, std::move(name), channels, std::move(samples));
 }
 
 }  // namespace audio

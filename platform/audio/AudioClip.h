@@ -27,8 +27,14 @@ public:
     float LengthSeconds() const { return static_cast<float>(FrameCount()) / kSampleRate; }
     std::span<const float> Samples() const { return _samples; }  // interleaved
 
-    // Use Create; public only so that make_shared can reach it.
-    AudioClip(std::string name, int channels, std::vector<float> samples);
+private:
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    // Reachable only through Create (the key is private), which checks the layout first.
+    AudioClip(Key, std::string name, int channels, std::vector<float> samples);
 
 private:
     std::string _name;

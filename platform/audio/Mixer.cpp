@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 #include "platform/engine/Log.h"
@@ -30,35 +31,45 @@ template <int Channels>
 int MixFrames(const float* src, std::size_t frameCount, bool loop, double& position, float pitch,
               float startGain, float endGain, int ramp, double endFade, float* out, int frames) {
     const double length = static_cast<double>(frameCount);
+    const double lastFrame = length - 1.0;
     const float step = ramp > 0 ? (endGain - startGain) / static_cast<float>(ramp) : 0.0f;
     float gain = startGain;
-    for (int i = 0; i < frames; ++i) {
+    int i = 0;
+    while (i < frames) {
         if (position >= length) {
             if (!loop) return i;
             position = std::fmod(position, length);
         }
-        const std::size_t index = static_cast<std::size_t>(position);
-        const float frac = static_cast<float>(position - static_cast<double>(index));
-        const std::size_t next = index + 1;
-        const bool hasNext = next < frameCount || loop;
-        const std::size_t nextIndex = next < frameCount ? next : 0;
-        gain = i < ramp ? gain + step : endGain;
-        const float g = endFade > 0.0 ? gain * static_cast<float>(std::min(1.0, (length - position) * endFade)) : gain;
-        if constexpr (Channels == 1) {
-            const float a = src[index];
-            const float b = hasNext ? src[nextIndex] : 0.0f;
-            const float s = (a + (b - a) * frac) * g;
-            out[2 * i] += s;
-            out[2 * i + 1] += s;
-        } else {
-            const float al = src[2 * index];
-            const float ar = src[2 * index + 1];
-            const float bl = hasNext ? src[2 * nextIndex] : 0.0f;
-            const float br = hasNext ? src[2 * nextIndex + 1] : 0.0f;
-            out[2 * i] += (al + (bl - al) * frac) * g;
-            out[2 * i + 1] += (ar + (br - ar) * frac) * g;
+        // Frames that can be read before the clip's last frame, where the next frame to
+        // interpolate towards is the first one (loop) or silence.
+        int run = position < lastFrame ? static_cast<int>((lastFrame - position) / pitch) : 0;
+        const bool edge = run == 0;
+        run = edge ? 1 : std::min(run, frames - i);
+        for (const int stop = i + run; i < stop; ++i) {
+            // Through a signed integer: double to unsigned is a slow conversion on x86-64.
+            const auto index = static_cast<std::size_t>(static_cast<std::int64_t>(position));
+            const float frac = static_cast<float>(position - static_cast<double>(index));
+            const std::size_t next = edge ? (index + 1 < frameCount ? index + 1 : 0) : index + 1;
+            const bool silentNext = edge && index + 1 >= frameCount && !loop;
+            gain = i < ramp ? gain + step : endGain;
+            const float g =
+                endFade > 0.0 ? gain * static_cast<float>(std::min(1.0, (length - position) * endFade)) : gain;
+            if constexpr (Channels == 1) {
+                const float a = src[index];
+                const float b = silentNext ? 0.0f : src[next];
+                const float s = (a + (b - a) * frac) * g;
+                out[2 * i] += s;
+                out[2 * i + 1] += s;
+            } else {
+                const float al = src[2 * index];
+                const float ar = src[2 * index + 1];
+                const float bl = silentNext ? 0.0f : src[2 * next];
+                const float br = silentNext ? 0.0f : src[2 * next + 1];
+                out[2 * i] += (al + (bl - al) * frac) * g;
+                out[2 * i + 1] += (ar + (br - ar) * frac) * g;
+            }
+            position += pitch;
         }
-        position += pitch;
     }
     return frames;
 }
