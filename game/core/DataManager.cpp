@@ -34,6 +34,7 @@ void DataManager::Awake() { engine::DontDestroyOnLoad(GetGameObject()); }
 
 void DataManager::Init(const std::string& profileName, bool clearProfileOnStart,
                        std::shared_ptr<DefaultProfile> defaultProfile, const std::string& instanceLanguage) {
+    ++_initCount;
     _profileName = profileName;
     _clearProfileOnStart = clearProfileOnStart;
     _defaultProfile = std::move(defaultProfile);

@@ -79,6 +79,7 @@ public:
     std::filesystem::path ProfilePath() const;
     bool IsDirty() const { return _dataDirty; }
     int WriteCount() const { return _writes; }
+    int InitCount() const { return _initCount; }
 
     void Awake() override;
     void Start() override;
@@ -100,6 +101,7 @@ private:
     std::optional<TypeCarEnum> _carDataType;  // what GetCarData was asked for last
     std::vector<IMoneyListener*> _moneyListeners;
     int _writes = 0;
+    int _initCount = 0;
     int _loadDepth = 0;
 };
 

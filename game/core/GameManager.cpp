@@ -19,6 +19,7 @@ void GameManager::Start() {
 
 void GameManager::Init(bool isDebug, StateGameEnum debugGameState, const std::string& musicClip, float musicValue,
                        std::shared_ptr<const RuntimeConsoleConfig> runtimeConsoleConfig) {
+    ++_initCount;
     _runtimeConsoleConfig = std::move(runtimeConsoleConfig);
     _isDebug = isDebug;
     _isFakeShop = false;

@@ -52,6 +52,7 @@ public:
     // The run-time switches; retried on every call while the record is missing.
     std::shared_ptr<const RuntimeConsoleConfig> RuntimeConfig();
     std::size_t ListenerCount() const;
+    int InitCount() const { return _initCount; }
 
     static inline bool IsFirstStart = false;
     bool IsShowedStartAds = false;
@@ -74,6 +75,7 @@ private:
     int IndexMission_ = 0;
     std::shared_ptr<const CarMainParameters> CurrentCarParameters_;
     int _idMusic = -1;
+    int _initCount = 0;
     std::shared_ptr<const RuntimeConsoleConfig> _runtimeConsoleConfig;
     std::vector<IChangeStateGame*> changeStateListeners;
     bool _notifying = false;

@@ -14,6 +14,7 @@ struct CarInformation {
     TypeColorEnum _typeColor = TypeColorEnum::Color1;
     TypeCarEnum TypeCar() const { return _typeCar; }
     TypeColorEnum TypeColor() const { return _typeColor; }
+    friend bool operator==(const CarInformation&, const CarInformation&) = default;
 };
 
 // An owned car.

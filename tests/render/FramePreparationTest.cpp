@@ -157,13 +157,16 @@ TEST_F(FramePreparation, DynamicDrawsMergePerMeshAndBlendedOnesGoFarToNear) {
         renderer.Draw(box, At(0, 0, z), Material::Unlit({1, 1, 1, 0.5f}, BlendMode::Alpha));
     }
     renderer.Draw(MeshId{999}, At(0, 0, 10), Material());
+    // A mirrored copy winds its faces the other way and needs a batch of its own.
+    renderer.Draw(box, glm::scale(At(0, 0, 30), {-1, 1, 1}), Material());
     renderer.EndFrame();
 
     const auto& frame = renderer.LastPreparedFrame();
     const auto& view = frame.views.front();
-    ASSERT_EQ(view.opaque.size(), 2u);
-    EXPECT_EQ(view.opaque[0].instanceCount, 3u);
-    EXPECT_EQ(view.opaque[1].instanceCount, 3u);
+    ASSERT_EQ(view.opaque.size(), 3u);
+    for (const auto& batch : view.opaque) {
+        EXPECT_EQ(batch.instanceCount, batch.mirrored ? 1u : 3u);
+    }
     EXPECT_EQ(view.dynamicCulled, 1u);
     std::vector<float> order;
     for (const auto& batch : view.blended) {

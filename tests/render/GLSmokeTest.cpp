@@ -87,6 +87,9 @@ TEST_F(GLSmoke, FacesViewportsAndOverlayLandWhereExpected) {
     // The same plane turned away, nearer: culled, so it must not hide the first.
     const glm::mat4 away = glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0, 3}), glm::radians(90.0f), {1, 0, 0});
     renderer->Draw(plane, away, render::Material::Unlit({0.0f, 1.0f, 0.0f, 1.0f}));
+    // A mirrored, narrower copy on the left, facing the camera: drawn too.
+    const glm::mat4 mirrored = glm::scale(glm::translate(facing, {-3, 0, 0}), {-0.4f, 1, 1});
+    renderer->Draw(plane, mirrored, render::Material::Unlit({1.0f, 0.0f, 1.0f, 1.0f}));
     // A second camera in the top-left quarter with its own clear colour.
     render::Camera corner = camera;
     corner.viewport = {0.0f, 0.0f, 0.25f, 0.25f};
@@ -105,10 +108,11 @@ TEST_F(GLSmoke, FacesViewportsAndOverlayLandWhereExpected) {
     ASSERT_EQ(image.width, Width);
     ASSERT_EQ(image.height, Height);
     ExpectNear(Pixel(image, Width / 2, Height / 2), {255, 0, 0}, "centre (front face)");
+    ExpectNear(Pixel(image, 7, Height / 2), {255, 0, 255}, "left (mirrored front face)");
     ExpectNear(Pixel(image, 2, Height - 2), {0, 0, 255}, "bottom-left (clear colour)");
     ExpectNear(Pixel(image, 2, 2), {255, 255, 0}, "top-left (corner viewport)");
     ExpectNear(Pixel(image, Width - 3, Height - 3), {255, 255, 255}, "bottom-right (overlay)");
-    EXPECT_EQ(renderer->GetFrameStats().drawCalls, 1 + 1) << "both planes share one instanced draw";
+    EXPECT_EQ(renderer->GetFrameStats().drawCalls, 2 + 1) << "the two unmirrored planes share one draw";
 }
 
 TEST_F(GLSmoke, SkyFillsWhatTheSceneLeavesUncovered) {

@@ -1,0 +1,122 @@
+// Whole-game runs through the real scenes, headless.
+#include <gtest/gtest.h>
+
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameScenes.h"
+#include "game/core/MainMenuGame.h"
+#include "game/core/ZarvicGame.h"
+#include "game/localization/DTextSource.h"
+#include "tests/support/GameFixture.h"
+
+using namespace game;
+
+namespace {
+
+class BootFlowTest : public testing_support::GameFixture {
+protected:
+    std::string ActiveScene() {
+        Scene* s = Eng().Scenes().ActiveScene();
+        return s ? s->Name() : "";
+    }
+    std::vector<std::string> scenesSeen;
+    void TrackScenes() {
+        Eng().Scenes().SubscribeSceneLoaded([this](Scene& s) { scenesSeen.push_back(s.Name()); });
+    }
+    MainMenuGame* Menu() { return engine::FindObjectOfType<MainMenuGame>(); }
+    int NotFound() { return LogCount("<color=#FF00FF>IGame object not found in scene! Game didn't launch..</color>"); }
+};
+
+TEST_F(BootFlowTest, BootGoesThroughTheStartSceneToTheMenuAndStartsItOnce) {
+    TrackScenes();
+    BootGame();
+    std::uint64_t menuArrived = 0;
+    Eng().Scenes().SubscribeSceneLoaded([&](Scene& s) {
+        if (s.Name() == kMenuScene) menuArrived = Time::FrameCount();
+    });
+    ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() > 0; }));
+    // Started at the end of the menu's first frame: the frame after the one that built it.
+    EXPECT_EQ(Time::FrameCount(), menuArrived + 1);
+    Frames(600);
+    EXPECT_EQ(scenesSeen, (std::vector<std::string>{kBootstrapScene, kStartScene, kMenuScene}));
+    EXPECT_EQ(Menu()->StartCount(), 1);
+    EXPECT_EQ(NotFound(), 0);
+
+    // The managers live in the persistent scene, made once, profile first.
+    std::vector<std::string> persistent;
+    for (GameObject* go : Eng().Scenes().PersistentScene().RootObjects()) persistent.push_back(go->Name());
+    EXPECT_EQ(persistent, (std::vector<std::string>{"game::DataManager", "game::GameManager"}));
+    EXPECT_EQ(DataManager::Instance()->InitCount(), 1);
+    EXPECT_EQ(GameManager::Instance()->InitCount(), 1);
+    EXPECT_EQ(GameManager::Instance()->CurrentStateGame(), StateGameEnum::Menu);
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+    EXPECT_EQ(engine::Application::SleepTimeout(), engine::Application::kNeverSleep);
+    EXPECT_GE(LogCount("Set default quality"), 1);
+    EXPECT_TRUE(std::filesystem::exists(DataManager::Instance()->ProfilePath()));
+    // First menu entry of the first run: no advertisement, no rating request.
+    EXPECT_EQ(Menu()->LastInterstitialRequest(), -1);
+    EXPECT_TRUE(Settings().HasKey("FirstAppLoading"));
+    EXPECT_EQ(LogContaining("Need ShowRateUS"), 0);
+}
+
+TEST_F(BootFlowTest, LevelAndBackThroughTheLoadingScene) {
+    BootGame();
+    ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() == 1; }));
+    GameManager* gm = GameManager::Instance();
+    const auto gmId = gm->InstanceId();
+    const auto dmId = DataManager::Instance()->InstanceId();
+
+    TrackScenes();
+    gm->SetLocation(TypeLocationEnum::Location2);
+    gm->SetGameMode(TypeModeEnum::FreeRide);
+    gm->LoadLevel();
+    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Game);
+    ASSERT_TRUE(RunUntil([&] {
+        auto* root = engine::FindObjectOfType<ZarvicGame>();
+        return root && root->StartCount() > 0;
+    }));
+    Frames(120);
+    EXPECT_EQ(scenesSeen, (std::vector<std::string>{kLoadingScene, "Location2"}));
+    EXPECT_EQ(ActiveScene(), "Location2");
+    EXPECT_EQ(engine::FindObjectOfType<ZarvicGame>()->StartCount(), 1);
+    EXPECT_EQ(NotFound(), 1);
+    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Pause);  // the location root pauses while it starts
+
+    scenesSeen.clear();
+    gm->RestoreMenu();
+    ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() > 0; }));
+    Frames(120);
+    EXPECT_EQ(scenesSeen, (std::vector<std::string>{kLoadingScene, kMenuScene}));
+    EXPECT_EQ(Menu()->StartCount(), 1);
+    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Menu);
+    EXPECT_EQ(NotFound(), 2);
+    // The second menu entry of the run asks for an ordinary interstitial and a rating.
+    EXPECT_EQ(Menu()->LastInterstitialRequest(), static_cast<int>(InterstitialType::Interstitial));
+    EXPECT_EQ(LogCount("<color=#00FF00>Need ShowRateUS</color>"), 1);
+
+    EXPECT_EQ(GameManager::Instance()->InstanceId(), gmId);
+    EXPECT_EQ(DataManager::Instance()->InstanceId(), dmId);
+    EXPECT_EQ(engine::FindObjectsOfType<GameManager>(true).size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<DataManager>(true).size(), 1u);
+    EXPECT_EQ(GameManager::Instance()->InitCount(), 1);
+    EXPECT_EQ(DataManager::Instance()->InitCount(), 1);
+}
+
+TEST_F(BootFlowTest, ASecondRunShowsTheStartInterstitialFirst) {
+    Settings().SetInt("FirstAppLoading", 1);
+    BootGame();
+    ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() == 1; }));
+    EXPECT_EQ(Menu()->LastInterstitialRequest(), static_cast<int>(InterstitialType::InterstitialStart));
+}
+
+TEST_F(BootFlowTest, LocationWithoutCatalogueEntryFallsBackToTheFirstCity) {
+    BootGame();
+    ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() == 1; }));
+    GameManager* gm = GameManager::Instance();
+    gm->SetLocation(TypeLocationEnum::Location1);
+    gm->LoadLevel();
+    ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "Location1"; }));
+    EXPECT_EQ(gm->CurrentTypeLocation(), TypeLocationEnum::Location1);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "tests/support/GameFixture.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/GameScenes.h"
+#include "game/core/MainMenuGame.h"
+#include "platform/engine/Application.h"
+
+namespace testing_support {
+
+GameFixture::GameFixture() {
+    engine::Resources::SetDataRoot(ZARVIC_SOURCE_DATA_DIR);
+    engine::Application::OverrideSystemLanguage(engine::SystemLanguage::English);
+    engine::Application::SetDevelopmentBuild(false);
+    game::MainMenuGame::ResetRunState();
+    game::GameManager::IsFirstStart = false;
+}
+
+GameFixture::~GameFixture() {
+    engine::Application::ClearSystemLanguageOverride();
+    engine::Application::SetDevelopmentBuild(ZARVIC_DEVELOPMENT_BUILD != 0);
+}
+
+void GameFixture::BootGame(bool clearProfile) {
+    game::GameSceneOptions options;
+    options.clearProfile = clearProfile;
+    game::RegisterGameScenes(Eng().Scenes(), options);
+    Eng().Scenes().LoadScene(0);
+    Eng().Scenes().ProcessLoads();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,27 @@
+#pragma once
+// A headless engine with the game's data: text table and config records from data/, the
+// system language pinned to English, and the run-wide state of the menu root reset.
+
+#include "platform/engine/Resources.h"
+#include "tests/support/EngineFixture.h"
+
+namespace testing_support {
+
+class GameFixture : public EngineFixture {
+protected:
+    GameFixture();
+    ~GameFixture() override;
+    // Registers the game's scenes and loads the first one, as the executable does.
+    void BootGame(bool clearProfile = false);
+    // Runs frames until `done` holds (at most `limit` frames); returns whether it held.
+    template <class F>
+    bool RunUntil(F done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+};
+
+}  // namespace testing_support
