@@ -17,6 +17,8 @@ struct RestCase {
     float RestHeight;
 };
 
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.Name; }
+
 class RestingHeight : public ::testing::TestWithParam<RestCase> {};
 
 TEST_P(RestingHeight, DroppedShapeComesToRestOnTheGround) {
@@ -67,6 +69,8 @@ struct FallCase {
     float RestHeight;
 };
 
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.Name; }
+
 class MeshGround : public ::testing::TestWithParam<FallCase> {};
 
 TEST_P(MeshGround, HoldsABodyArrivingAtSixtyMetresPerSecond) {
@@ -101,6 +105,8 @@ struct ForceCase {
     glm::vec3 Velocity;
     float SpinZ;  // sign of the angular velocity about z: -1, 0 or 1
 };
+
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.Name; }
 
 class Forces : public ::testing::TestWithParam<ForceCase> {};
 

@@ -114,6 +114,8 @@ struct ImpactCase {
     float Speed;  // initial downward speed
 };
 
+void PrintTo(const ImpactCase& c, std::ostream* os) { *os << c.Name; }
+
 class CollisionEnter : public ::testing::TestWithParam<ImpactCase> {};
 
 TEST_P(CollisionEnter, ReportsTheImpactSpeedOnceThenStays) {
@@ -140,7 +142,7 @@ TEST_P(CollisionEnter, ReportsTheImpactSpeedOnceThenStays) {
                 ASSERT_FALSE(e.Contacts.empty());
                 // Normals point from B toward A; the ground lies below the box.
                 EXPECT_GT(e.Contacts[0].Normal.y * (boxIsA ? 1.0f : -1.0f), 0.9f);
-                EXPECT_NEAR(e.Contacts[0].Point.y, 0.0f, 0.05f);
+                EXPECT_NEAR(e.Contacts[0].Point.y, 0.0f, expected * kDt);  // at most one step deep
             }
             if (e.Phase == ContactPhase::Stay) ++stays;
             if (e.Phase == ContactPhase::Exit) ++exits;

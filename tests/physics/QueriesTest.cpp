@@ -45,6 +45,8 @@ struct RayCase {
     float Distance;
 };
 
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.Name; }
+
 class Raycast : public RaycastScene, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(Raycast, ReportsTheNearestColliderThatTheMaskAllows) {
@@ -128,6 +130,8 @@ struct OverlapCase {
     TriggerQuery Triggers;
     std::vector<std::uint64_t> Users;
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.Name; }
 
 class Overlap : public ::testing::TestWithParam<OverlapCase> {};
 

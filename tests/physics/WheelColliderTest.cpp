@@ -42,6 +42,8 @@ struct SlopeCase {
     bool Holds;
 };
 
+void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.Name; }
+
 class Slope : public ::testing::TestWithParam<SlopeCase> {};
 
 TEST_P(Slope, BrakedCarDoesNotSlideDownhill) {

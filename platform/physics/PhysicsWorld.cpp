@@ -1,0 +1,1533 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "platform/engine/Log.h"
+#include "platform/physics/detail/WheelSolver.h"
+
+static_assert(sizeof(btScalar) == sizeof(float), "the mesh arrays are handed to the simulation as floats");
+
+namespace physics {
+namespace {
+
+void LogWarning(const std::string& message) { engine::Log::Warning("[physics] " + message); }
+
+constexpr std::uint32_t kNone = Handle<BodyTag>::kNone;
+// A pair starts touching at this separation and keeps touching up to the second one, so
+// a resting contact that hovers around zero does not flicker between Enter and Exit.
+constexpr float kTouchDistance = 0.002f;
+constexpr float kKeepDistance = 0.02f;
+constexpr float kSleepLinear = 0.05f;   // m/s
+constexpr float kSleepAngular = 0.05f;  // rad/s
+
+btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform MakeTransform(glm::vec3 p, glm::quat q) { return btTransform(ToBt(glm::normalize(q)), ToBt(p)); }
+glm::mat3 ToGlm(const btMatrix3x3& m) {
+    glm::mat3 out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out[c][r] = m[r][c];
+    return out;
+}
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+// Triangle data must outlive the shape that indexes it.
+struct MeshStorage {
+    std::vector<glm::vec3> Vertices;
+    std::vector<int> Indices;
+    std::unique_ptr<btTriangleIndexVertexArray> Array;
+};
+
+struct ColliderRec {
+    std::uint32_t Generation = 0;
+    bool Alive = false;
+    std::uint32_t Body = kNone;
+    ColliderDesc Desc;  // without the mesh arrays
+    std::unique_ptr<MeshStorage> Mesh;
+    std::unique_ptr<btCollisionShape> Shape;
+    std::unique_ptr<btCollisionObject> Object;  // colliders of static bodies and all triggers
+    int Child = -1;                             // index in the body's compound
+};
+
+struct BodyRec {
+    std::uint32_t Generation = 0;
+    bool Alive = false;
+    BodyType Type = BodyType::Static;
+    bool Kinematic = false;
+    bool UseGravity = true;
+    bool CanSleep = true;
+    bool Ccd = true;
+    int Layer = 0;
+    std::uint64_t User = 0;
+    float Friction = 0.6f;
+    float Restitution = 0.0f;
+    float Mass = 1.0f;
+    std::optional<glm::vec3> ComOverride;
+    float LinearDamping = 0.0f;
+    float AngularDamping = 0.05f;
+    // Static bodies keep their pose here; dynamic ones read it from the simulation.
+    glm::vec3 Position{0.0f};
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    btTransform CenterFrame = btTransform::getIdentity();  // centre of mass and principal axes, local
+    std::unique_ptr<btCompoundShape> Compound;
+    std::unique_ptr<btRigidBody> Rigid;
+    std::vector<std::uint32_t> Colliders;
+    std::vector<std::uint32_t> ChildToCollider;
+    std::vector<std::uint32_t> Wheels;
+    glm::vec3 PreVelocity{0.0f};
+    btVector3 PreCenter{0, 0, 0};  // centre of mass before the step, for the sweep
+    float SweepRadius = 0.0f;      // 0: no sweep
+};
+
+struct WheelRec {
+    std::uint32_t Generation = 0;
+    bool Alive = false;
+    std::unique_ptr<WheelCollider> Wheel;
+};
+
+struct PairState {
+    bool Touching = false;
+    glm::vec3 Approach{0.0f};
+    std::uint64_t Seen = 0;
+    ColliderInfo A;
+    ColliderInfo B;
+};
+
+struct CollisionAcc {
+    std::uint32_t A = kNone;
+    std::uint32_t B = kNone;
+    int ColliderA = -1;
+    int ColliderB = -1;
+    float MinDistance = 1e30f;
+    glm::vec3 Impulse{0.0f};
+    std::vector<ContactPoint> Points;
+};
+
+struct TriggerAcc {
+    std::uint32_t Trigger = kNone;
+    std::uint32_t OtherBody = kNone;
+    int OtherCollider = -1;
+    float MinDistance = 1e30f;
+};
+
+template <typename Rec>
+std::uint32_t Allocate(std::vector<Rec>& slots, std::vector<std::uint32_t>& free) {
+    if (!free.empty()) {
+        const std::uint32_t index = free.back();
+        free.pop_back();
+        slots[index].Alive = true;
+        return index;
+    }
+    slots.emplace_back();
+    slots.back().Alive = true;
+    return static_cast<std::uint32_t>(slots.size() - 1);
+}
+
+float InscribedRadius(const ColliderDesc& d) {
+    switch (d.Shape) {
+        case ShapeType::Box: return std::min({d.HalfExtents.x, d.HalfExtents.y, d.HalfExtents.z});
+        case ShapeType::Sphere:
+        case ShapeType::Capsule: return d.Radius;
+        case ShapeType::TriangleMesh: return 0.0f;
+    }
+    return 0.0f;
+}
+
+float Volume(const ColliderDesc& d) {
+    constexpr float pi = 3.14159265f;
+    switch (d.Shape) {
+        case ShapeType::Box: return 8.0f * d.HalfExtents.x * d.HalfExtents.y * d.HalfExtents.z;
+        case ShapeType::Sphere: return 4.0f / 3.0f * pi * d.Radius * d.Radius * d.Radius;
+        case ShapeType::Capsule: {
+            const float length = std::max(0.0f, d.Height - 2.0f * d.Radius);
+            return pi * d.Radius * d.Radius * length + 4.0f / 3.0f * pi * d.Radius * d.Radius * d.Radius;
+        }
+        case ShapeType::TriangleMesh: return 0.0f;
+    }
+    return 0.0f;
+}
+
+// Principal moments of a solid collider of mass m in its own frame.
+glm::vec3 LocalInertia(const ColliderDesc& d, float m) {
+    switch (d.Shape) {
+        case ShapeType::Box: {
+            const glm::vec3 h2 = d.HalfExtents * d.HalfExtents;
+            return m / 3.0f * glm::vec3(h2.y + h2.z, h2.x + h2.z, h2.x + h2.y);
+        }
+        case ShapeType::Sphere: return glm::vec3(0.4f * m * d.Radius * d.Radius);
+        case ShapeType::Capsule: {
+            const float r = d.Radius;
+            const float l = std::max(0.0f, d.Height - 2.0f * r);
+            const float vc = l * r * r;
+            const float vs = 4.0f / 3.0f * r * r * r;
+            const float mc = m * vc / std::max(vc + vs, 1e-9f);
+            const float ms = m - mc;
+            const float axial = 0.5f * mc * r * r + 0.4f * ms * r * r;
+            const float across = mc * (3.0f * r * r + l * l) / 12.0f +
+                                 ms * (0.4f * r * r + 0.25f * l * l + 0.375f * l * r);
+            if (d.Direction == Axis::X) return {axial, across, across};
+            if (d.Direction == Axis::Z) return {across, across, axial};
+            return {across, axial, across};
+        }
+        case ShapeType::TriangleMesh: return glm::vec3(0.0f);
+    }
+    return glm::vec3(0.0f);
+}
+
+}  // namespace
+
+ColliderDesc ColliderDesc::Box(glm::vec3 halfExtents) {
+    ColliderDesc d;
+    d.Shape = ShapeType::Box;
+    d.HalfExtents = halfExtents;
+    return d;
+}
+
+ColliderDesc ColliderDesc::Sphere(float radius) {
+    ColliderDesc d;
+    d.Shape = ShapeType::Sphere;
+    d.Radius = radius;
+    return d;
+}
+
+ColliderDesc ColliderDesc::Capsule(float radius, float height, Axis direction) {
+    ColliderDesc d;
+    d.Shape = ShapeType::Capsule;
+    d.Radius = radius;
+    d.Height = height;
+    d.Direction = direction;
+    return d;
+}
+
+ColliderDesc ColliderDesc::TriangleMesh(std::span<const glm::vec3> vertices,
+                                        std::span<const std::uint32_t> indices) {
+    ColliderDesc d;
+    d.Shape = ShapeType::TriangleMesh;
+    d.Vertices.assign(vertices.begin(), vertices.end());
+    d.Indices.assign(indices.begin(), indices.end());
+    return d;
+}
+
+struct PhysicsWorld::Impl {
+    // Decides which pairs the broadphase keeps: layers, triggers and body kinds.
+    struct PairFilter final : btOverlapFilterCallback {
+        const Impl* World = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return World->ShouldPair(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                     *static_cast<const btCollisionObject*>(p1->m_clientObject), p0, p1);
+        }
+    };
+
+    btDefaultCollisionConfiguration Config;
+    btCollisionDispatcher Dispatcher{&Config};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> World;
+    PairFilter Filter;
+
+    glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, kLayerCount> Matrix{};
+    std::vector<BodyRec> Bodies;
+    std::vector<std::uint32_t> FreeBodies;
+    std::vector<ColliderRec> Colliders;
+    std::vector<std::uint32_t> FreeColliders;
+    std::vector<WheelRec> Wheels;
+    std::vector<std::uint32_t> FreeWheels;
+    std::vector<std::uint32_t> DynamicBodies;  // indices of live dynamic bodies
+
+    bool InStep = false;
+    std::uint64_t StepCount = 0;
+    std::vector<TriggerEvent> TriggerEvents;
+    std::vector<CollisionEvent> CollisionEvents;
+    std::unordered_map<std::uint64_t, PairState> CollisionPairs;
+    std::unordered_map<std::uint64_t, PairState> TriggerPairs;
+    std::vector<CollisionAcc> CollisionAccs;
+    std::unordered_map<std::uint64_t, std::size_t> CollisionAccIndex;
+    std::vector<TriggerAcc> TriggerAccs;
+    std::unordered_map<std::uint64_t, std::size_t> TriggerAccIndex;
+    // Scratch for the wheel step.
+    std::vector<WheelCollider*> WheelScratch;
+    std::vector<detail::WheelGround> GroundScratch;
+    std::vector<detail::WheelOutput> OutputScratch;
+
+    Impl() {
+        Matrix.fill(kAllLayers);
+        World = std::make_unique<btDiscreteDynamicsWorld>(&Dispatcher, &Broadphase, &Solver, &Config);
+        World->setGravity(ToBt(Gravity));
+        // Only moving objects refresh their bounds each step; static ones do it when moved.
+        World->setForceUpdateAllAabbs(false);
+        Filter.World = this;
+        World->getPairCache()->setOverlapFilterCallback(&Filter);
+    }
+
+    ~Impl() {
+        for (std::uint32_t i = 0; i < Bodies.size(); ++i)
+            if (Bodies[i].Alive) DestroyBody(i);
+        World.reset();
+    }
+
+    // ---- lookups --------------------------------------------------------------------
+
+    BodyRec* Body(BodyId id) {
+        if (id.Index >= Bodies.size() || !Bodies[id.Index].Alive || Bodies[id.Index].Generation != id.Generation)
+            return nullptr;
+        return &Bodies[id.Index];
+    }
+    const BodyRec* Body(BodyId id) const { return const_cast<Impl*>(this)->Body(id); }
+
+    BodyRec* BodyForChange(BodyId id, const char* what) {
+        BodyRec* b = Body(id);
+        if (!b) LogWarning(std::string(what) + " on a destroyed or unknown body; take a new body id after re-enabling");
+        if (b && InStep) {
+            LogWarning(std::string(what) + " during Step is refused; change bodies before or after stepping");
+            return nullptr;
+        }
+        return b;
+    }
+
+    BodyRec* DynamicForChange(BodyId id, const char* what) {
+        BodyRec* b = BodyForChange(id, what);
+        if (b && b->Type != BodyType::Dynamic) {
+            LogWarning(std::string(what) + " needs a dynamic body");
+            return nullptr;
+        }
+        return b;
+    }
+
+    ColliderRec* Collider(ColliderId id) {
+        if (id.Index >= Colliders.size() || !Colliders[id.Index].Alive ||
+            Colliders[id.Index].Generation != id.Generation)
+            return nullptr;
+        return &Colliders[id.Index];
+    }
+    const ColliderRec* Collider(ColliderId id) const { return const_cast<Impl*>(this)->Collider(id); }
+
+    BodyId BodyIdOf(std::uint32_t index) const { return {index, Bodies[index].Generation}; }
+    ColliderId ColliderIdOf(std::uint32_t index) const { return {index, Colliders[index].Generation}; }
+
+    ColliderInfo InfoOf(int collider) const {
+        ColliderInfo info;
+        if (collider < 0 || static_cast<std::size_t>(collider) >= Colliders.size()) return info;
+        const ColliderRec& c = Colliders[collider];
+        if (!c.Alive) return info;
+        info.Collider = ColliderIdOf(static_cast<std::uint32_t>(collider));
+        info.Body = BodyIdOf(c.Body);
+        info.UserHandle = c.Desc.UserHandle;
+        info.BodyUserHandle = Bodies[c.Body].User;
+        info.Tag = c.Desc.Tag;
+        info.IsTrigger = c.Desc.IsTrigger;
+        return info;
+    }
+
+    // The collider behind a simulation object; childIndex names the part of a compound.
+    int ColliderOf(const btCollisionObject& o, int childIndex) const {
+        if (o.getUserIndex2() >= 0) return o.getUserIndex2();
+        const int body = o.getUserIndex();
+        if (body < 0) return -1;
+        const BodyRec& b = Bodies[body];
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < b.ChildToCollider.size())
+            return static_cast<int>(b.ChildToCollider[childIndex]);
+        return b.ChildToCollider.empty() ? -1 : static_cast<int>(b.ChildToCollider.front());
+    }
+
+    bool IsTriggerObject(const btCollisionObject& o) const {
+        const int c = o.getUserIndex2();
+        return c >= 0 && Colliders[c].Desc.IsTrigger;
+    }
+
+    bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b, const btBroadphaseProxy* p0,
+                    const btBroadphaseProxy* p1) const {
+        const int ia = a.getUserIndex();
+        const int ib = b.getUserIndex();
+        if (ia < 0 || ib < 0)
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+        if (ia == ib) return false;
+        const BodyRec& A = Bodies[ia];
+        const BodyRec& B = Bodies[ib];
+        const bool triggerA = IsTriggerObject(a);
+        const bool triggerB = IsTriggerObject(b);
+        if (triggerA && triggerB) return false;
+        if ((Matrix[A.Layer] & LayerBit(B.Layer)) == 0) return false;
+        const bool movingA = A.Type == BodyType::Dynamic;
+        const bool movingB = B.Type == BodyType::Dynamic;
+        if (triggerA || triggerB) return movingA || movingB;
+        return (movingA && !A.Kinematic) || (movingB && !B.Kinematic);
+    }
+
+    bool QueryAccepts(const btCollisionObject& o, std::uint32_t mask, TriggerQuery triggers, int excludeBody) const {
+        const int body = o.getUserIndex();
+        if (body < 0 || body == excludeBody) return false;
+        if ((mask & LayerBit(Bodies[body].Layer)) == 0) return false;
+        return triggers == TriggerQuery::Collide || !IsTriggerObject(o);
+    }
+
+    // ---- poses ----------------------------------------------------------------------
+
+    btTransform ObjectTransform(const BodyRec& b) const {
+        if (b.Rigid) return b.Rigid->getWorldTransform() * b.CenterFrame.inverse();
+        return MakeTransform(b.Position, b.Rotation);
+    }
+
+    glm::vec3 PositionOf(const BodyRec& b) const {
+        return b.Rigid ? ToGlm(ObjectTransform(b).getOrigin()) : b.Position;
+    }
+    glm::quat RotationOf(const BodyRec& b) const {
+        return b.Rigid ? glm::normalize(ToGlm(ObjectTransform(b).getRotation())) : b.Rotation;
+    }
+
+    static btTransform LocalTransform(const ColliderDesc& d) { return MakeTransform(d.LocalPosition, d.LocalRotation); }
+
+    // Moves the objects that follow the body (every collider of a static body, the
+    // triggers of a dynamic one).
+    void SyncOwnObjects(const BodyRec& b) {
+        const btTransform pose = ObjectTransform(b);
+        for (std::uint32_t ci : b.Colliders) {
+            ColliderRec& c = Colliders[ci];
+            if (!c.Object) continue;
+            c.Object->setWorldTransform(pose * LocalTransform(c.Desc));
+            c.Object->setInterpolationWorldTransform(c.Object->getWorldTransform());
+            if (c.Object->getBroadphaseHandle()) World->updateSingleAabb(c.Object.get());
+        }
+    }
+
+    // ---- world membership -----------------------------------------------------------
+
+    int Group(const BodyRec& b) const { return static_cast<int>(LayerBit(b.Layer)); }
+    int Mask(const BodyRec& b) const { return static_cast<int>(Matrix[b.Layer]); }
+
+    void AddObjectToWorld(ColliderRec& c, const BodyRec& b) {
+        World->addCollisionObject(c.Object.get(), Group(b), Mask(b));
+    }
+
+    void AddRigidToWorld(BodyRec& b) {
+        World->addRigidBody(b.Rigid.get(), Group(b), Mask(b));
+        if (b.Kinematic || !b.CanSleep) b.Rigid->forceActivationState(DISABLE_DEACTIVATION);
+        if (!b.UseGravity) b.Rigid->setGravity(btVector3(0, 0, 0));
+    }
+
+    // Re-inserting refreshes every pair the body takes part in.
+    void Reinsert(BodyRec& b) {
+        if (b.Rigid) {
+            World->removeRigidBody(b.Rigid.get());
+            AddRigidToWorld(b);
+        }
+        for (std::uint32_t ci : b.Colliders) {
+            ColliderRec& c = Colliders[ci];
+            if (!c.Object) continue;
+            World->removeCollisionObject(c.Object.get());
+            AddObjectToWorld(c, b);
+        }
+    }
+
+    // ---- shapes ---------------------------------------------------------------------
+
+    bool MakeShape(ColliderRec& c, ColliderDesc& d) {
+        switch (d.Shape) {
+            case ShapeType::Box:
+                if (!(d.HalfExtents.x > 0 && d.HalfExtents.y > 0 && d.HalfExtents.z > 0)) break;
+                c.Shape = std::make_unique<btBoxShape>(ToBt(d.HalfExtents));
+                return true;
+            case ShapeType::Sphere:
+                if (!(d.Radius > 0)) break;
+                c.Shape = std::make_unique<btSphereShape>(d.Radius);
+                return true;
+            case ShapeType::Capsule: {
+                if (!(d.Radius > 0)) break;
+                const float length = std::max(0.0f, d.Height - 2.0f * d.Radius);
+                if (d.Direction == Axis::X) c.Shape = std::make_unique<btCapsuleShapeX>(d.Radius, length);
+                else if (d.Direction == Axis::Z) c.Shape = std::make_unique<btCapsuleShapeZ>(d.Radius, length);
+                else c.Shape = std::make_unique<btCapsuleShape>(d.Radius, length);
+                return true;
+            }
+            case ShapeType::TriangleMesh: {
+                auto mesh = std::make_unique<MeshStorage>();
+                mesh->Vertices = std::move(d.Vertices);
+                const std::size_t vertexCount = mesh->Vertices.size();
+                const std::size_t usable = d.Indices.size() / 3 * 3;
+                mesh->Indices.reserve(usable);
+                for (std::size_t i = 0; i < usable; i += 3) {
+                    if (d.Indices[i] >= vertexCount || d.Indices[i + 1] >= vertexCount || d.Indices[i + 2] >= vertexCount)
+                        continue;
+                    for (int k = 0; k < 3; ++k) mesh->Indices.push_back(static_cast<int>(d.Indices[i + k]));
+                }
+                if (mesh->Indices.size() != usable || usable != d.Indices.size())
+                    LogWarning("triangle mesh: skipped triangles with indices out of range or an incomplete triple");
+                d.Indices.clear();
+                d.Vertices.clear();
+                if (mesh->Indices.empty()) break;
+                mesh->Array = std::make_unique<btTriangleIndexVertexArray>(
+                    static_cast<int>(mesh->Indices.size() / 3), mesh->Indices.data(), static_cast<int>(3 * sizeof(int)),
+                    static_cast<int>(vertexCount), reinterpret_cast<btScalar*>(mesh->Vertices.data()),
+                    static_cast<int>(sizeof(glm::vec3)));
+                c.Shape = std::make_unique<btBvhTriangleMeshShape>(mesh->Array.get(), true);
+                c.Mesh = std::move(mesh);
+                return true;
+            }
+        }
+        LogWarning("collider skipped: its size must be positive and a mesh needs triangles");
+        return false;
+    }
+
+    // ---- dynamic bodies -------------------------------------------------------------
+
+    // Rebuilds the compound, the centre of mass and the inertia after any change of the
+    // colliders or the mass, keeping the body's origin where it is.
+    void RebuildDynamic(BodyRec& b) {
+        const btTransform pose = ObjectTransform(b);
+        const bool inWorld = b.Rigid->getBroadphaseHandle() != nullptr;
+        if (inWorld) World->removeRigidBody(b.Rigid.get());
+
+        float totalVolume = 0.0f;
+        glm::vec3 centroid(0.0f);
+        float maxInscribed = 0.0f;
+        for (std::uint32_t ci : b.Colliders) {
+            const ColliderRec& c = Colliders[ci];
+            if (c.Desc.IsTrigger) continue;
+            const float v = Volume(c.Desc);
+            totalVolume += v;
+            centroid += v * c.Desc.LocalPosition;
+            maxInscribed = std::max(maxInscribed, InscribedRadius(c.Desc));
+        }
+        const glm::vec3 com = b.ComOverride ? *b.ComOverride : (totalVolume > 0 ? centroid / totalVolume : glm::vec3(0.0f));
+
+        glm::mat3 tensor(0.0f);
+        if (totalVolume > 0) {
+            for (std::uint32_t ci : b.Colliders) {
+                const ColliderRec& c = Colliders[ci];
+                if (c.Desc.IsTrigger) continue;
+                const float m = b.Mass * Volume(c.Desc) / totalVolume;
+                const glm::mat3 r = glm::mat3_cast(glm::normalize(c.Desc.LocalRotation));
+                const glm::vec3 i = LocalInertia(c.Desc, m);
+                const glm::mat3 local = r * glm::mat3(i.x, 0, 0, 0, i.y, 0, 0, 0, i.z) * glm::transpose(r);
+                const glm::vec3 d = c.Desc.LocalPosition - com;
+                tensor += local + m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
+            }
+        } else {
+            tensor = glm::mat3(0.1f * b.Mass);  // a solid ball of radius 0.5
+        }
+        btMatrix3x3 bt(tensor[0][0], tensor[1][0], tensor[2][0], tensor[0][1], tensor[1][1], tensor[2][1],
+                       tensor[0][2], tensor[1][2], tensor[2][2]);
+        btMatrix3x3 axes = btMatrix3x3::getIdentity();
+        bt.diagonalize(axes, btScalar(1e-9), 32);
+        const btVector3 moments(std::max(bt[0][0], btScalar(1e-6)), std::max(bt[1][1], btScalar(1e-6)),
+                                std::max(bt[2][2], btScalar(1e-6)));
+        b.CenterFrame = btTransform(axes, ToBt(com));
+
+        auto compound = std::make_unique<btCompoundShape>();
+        b.ChildToCollider.clear();
+        const btTransform toCenter = b.CenterFrame.inverse();
+        for (std::uint32_t ci : b.Colliders) {
+            ColliderRec& c = Colliders[ci];
+            c.Child = -1;
+            if (c.Desc.IsTrigger) continue;
+            c.Child = compound->getNumChildShapes();
+            compound->addChildShape(toCenter * LocalTransform(c.Desc), c.Shape.get());
+            b.ChildToCollider.push_back(ci);
+        }
+        b.Rigid->setCollisionShape(compound.get());
+        b.Compound = std::move(compound);
+        if (b.Kinematic) b.Rigid->setMassProps(0, btVector3(0, 0, 0));
+        else b.Rigid->setMassProps(b.Mass, moments);
+        b.Rigid->setWorldTransform(pose * b.CenterFrame);
+        b.Rigid->setInterpolationWorldTransform(b.Rigid->getWorldTransform());
+        b.Rigid->updateInertiaTensor();
+        b.SweepRadius = b.Ccd && !b.Kinematic ? 0.5f * maxInscribed : 0.0f;
+        if (inWorld) AddRigidToWorld(b);
+    }
+
+    void ApplyKinematicFlags(BodyRec& b) {
+        int flags = b.Rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (b.Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.Rigid->setCollisionFlags(flags);
+        if (!b.Kinematic) b.Rigid->forceActivationState(b.CanSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    }
+
+    // ---- creation -------------------------------------------------------------------
+
+    int CreateColliderRecord(std::uint32_t body, ColliderDesc desc) {
+        BodyRec& b = Bodies[body];
+        if (desc.Shape == ShapeType::TriangleMesh && b.Type != BodyType::Static) {
+            LogWarning("a triangle mesh collider needs a static body; use boxes, spheres or capsules on moving bodies");
+            return -1;
+        }
+        const std::uint32_t index = Allocate(Colliders, FreeColliders);
+        ColliderRec& c = Colliders[index];
+        if (!MakeShape(c, desc)) {
+            c.Alive = false;
+            FreeColliders.push_back(index);
+            return -1;
+        }
+        c.Body = body;
+        c.Desc = std::move(desc);
+        c.Child = -1;
+        if (b.Type == BodyType::Static || c.Desc.IsTrigger) {
+            c.Object = std::make_unique<btCollisionObject>();
+            c.Object->setCollisionShape(c.Shape.get());
+            c.Object->setUserIndex(static_cast<int>(body));
+            c.Object->setUserIndex2(static_cast<int>(index));
+            c.Object->setFriction(b.Friction);
+            c.Object->setRestitution(b.Restitution);
+            int flags = b.Type == BodyType::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                                   : btCollisionObject::CF_KINEMATIC_OBJECT;
+            if (c.Desc.IsTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            c.Object->setCollisionFlags(flags);
+            // Static objects rest; triggers riding on a moving body stay awake to follow it.
+            c.Object->forceActivationState(b.Type == BodyType::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+        }
+        b.Colliders.push_back(index);
+        return static_cast<int>(index);
+    }
+
+    BodyId CreateBody(const BodyDesc& desc) {
+        if (InStep) {
+            LogWarning("CreateBody during Step is refused");
+            return {};
+        }
+        const std::uint32_t index = Allocate(Bodies, FreeBodies);
+        BodyRec& b = Bodies[index];
+        b.Type = desc.Type;
+        b.Kinematic = desc.Type == BodyType::Dynamic && desc.IsKinematic;
+        b.UseGravity = desc.UseGravity;
+        b.CanSleep = desc.CanSleep;
+        b.Ccd = desc.ContinuousCollision;
+        b.Layer = ValidLayer(desc.Layer) ? desc.Layer : 0;
+        if (!ValidLayer(desc.Layer)) LogWarning("body layer must be 0..31; using 0");
+        b.User = desc.UserHandle;
+        b.Friction = desc.Friction;
+        b.Restitution = desc.Restitution;
+        b.Mass = desc.Mass > 0 ? desc.Mass : 1.0f;
+        if (!(desc.Mass > 0) && desc.Type == BodyType::Dynamic) LogWarning("body mass must be positive; using 1");
+        b.ComOverride = desc.CenterOfMass;
+        b.LinearDamping = std::max(0.0f, desc.LinearDamping);
+        b.AngularDamping = std::max(0.0f, desc.AngularDamping);
+        b.Position = desc.Position;
+        b.Rotation = glm::normalize(desc.Rotation);
+        b.CenterFrame = btTransform::getIdentity();
+        b.PreVelocity = glm::vec3(0.0f);
+
+        for (const ColliderDesc& cd : desc.Colliders) CreateColliderRecord(index, cd);
+
+        if (b.Type == BodyType::Dynamic) {
+            b.Compound = std::make_unique<btCompoundShape>();
+            btRigidBody::btRigidBodyConstructionInfo info(b.Mass, nullptr, b.Compound.get(), btVector3(1, 1, 1));
+            info.m_friction = b.Friction;
+            info.m_restitution = b.Restitution;
+            info.m_linearDamping = 0;
+            info.m_angularDamping = 0;
+            info.m_linearSleepingThreshold = kSleepLinear;
+            info.m_angularSleepingThreshold = kSleepAngular;
+            info.m_startWorldTransform = MakeTransform(b.Position, b.Rotation);
+            b.Rigid = std::make_unique<btRigidBody>(info);
+            b.Rigid->setUserIndex(static_cast<int>(index));
+            b.Rigid->setUserIndex2(-1);
+            if (!b.UseGravity) b.Rigid->setFlags(b.Rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            ApplyKinematicFlags(b);
+            RebuildDynamic(b);
+            if (!b.Kinematic) {
+                b.Rigid->setLinearVelocity(ToBt(desc.LinearVelocity));
+                b.Rigid->setAngularVelocity(ToBt(desc.AngularVelocity));
+            }
+            AddRigidToWorld(b);
+            DynamicBodies.push_back(index);
+        }
+        SyncOwnObjects(b);
+        for (std::uint32_t ci : b.Colliders)
+            if (Colliders[ci].Object) AddObjectToWorld(Colliders[ci], b);
+        return BodyIdOf(index);
+    }
+
+    void ForgetPairsOf(std::uint32_t body, int collider) {
+        for (auto it = CollisionPairs.begin(); it != CollisionPairs.end();) {
+            const auto a = static_cast<std::uint32_t>(it->first >> 32);
+            const auto b = static_cast<std::uint32_t>(it->first & 0xFFFFFFFFu);
+            if (collider < 0 && (a == body || b == body)) it = CollisionPairs.erase(it);
+            else ++it;
+        }
+        for (auto it = TriggerPairs.begin(); it != TriggerPairs.end();) {
+            const auto trigger = static_cast<std::uint32_t>(it->first >> 32);
+            const auto other = static_cast<std::uint32_t>(it->first & 0xFFFFFFFFu);
+            const bool drop = collider >= 0 ? trigger == static_cast<std::uint32_t>(collider)
+                                            : (other == body || Colliders[trigger].Body == body);
+            if (drop) it = TriggerPairs.erase(it);
+            else ++it;
+        }
+    }
+
+    void ReleaseCollider(std::uint32_t index) {
+        ColliderRec& c = Colliders[index];
+        if (c.Object) {
+            if (c.Object->getBroadphaseHandle()) World->removeCollisionObject(c.Object.get());
+            c.Object.reset();
+        }
+        c.Shape.reset();
+        c.Mesh.reset();
+        c.Desc = ColliderDesc{};
+        c.Alive = false;
+        ++c.Generation;
+        c.Body = kNone;
+        FreeColliders.push_back(index);
+    }
+
+    void ReleaseWheel(std::uint32_t index) {
+        WheelRec& w = Wheels[index];
+        w.Wheel.reset();
+        w.Alive = false;
+        ++w.Generation;
+        FreeWheels.push_back(index);
+    }
+
+    void DestroyBody(std::uint32_t index) {
+        BodyRec& b = Bodies[index];
+        ForgetPairsOf(index, -1);
+        for (std::uint32_t wi : b.Wheels) ReleaseWheel(wi);
+        b.Wheels.clear();
+        if (b.Rigid) {
+            if (b.Rigid->getBroadphaseHandle()) World->removeRigidBody(b.Rigid.get());
+            b.Rigid.reset();
+        }
+        for (std::uint32_t ci : b.Colliders) ReleaseCollider(ci);
+        b.Colliders.clear();
+        b.ChildToCollider.clear();
+        b.Compound.reset();
+        if (b.Type == BodyType::Dynamic) std::erase(DynamicBodies, index);
+        b.Alive = false;
+        ++b.Generation;
+        FreeBodies.push_back(index);
+    }
+
+    // ---- stepping -------------------------------------------------------------------
+
+    void PreStep(float dt) {
+        for (std::uint32_t bi : DynamicBodies) {
+            BodyRec& b = Bodies[bi];
+            btRigidBody& r = *b.Rigid;
+            if (!b.Kinematic && r.isActive()) {
+                if (b.LinearDamping > 0) r.setLinearVelocity(r.getLinearVelocity() * (1.0f / (1.0f + b.LinearDamping * dt)));
+                if (b.AngularDamping > 0)
+                    r.setAngularVelocity(r.getAngularVelocity() * (1.0f / (1.0f + b.AngularDamping * dt)));
+            }
+            b.PreVelocity = ToGlm(r.getLinearVelocity());
+            b.PreCenter = r.getCenterOfMassPosition();
+            SyncOwnObjects(b);
+        }
+    }
+
+    detail::ChassisState ChassisOf(const BodyRec& b) const {
+        const btRigidBody& r = *b.Rigid;
+        detail::ChassisState c;
+        c.Position = PositionOf(b);
+        c.Rotation = RotationOf(b);
+        c.LocalCenterOfMass = ToGlm(b.CenterFrame.getOrigin());
+        c.CenterOfMass = ToGlm(r.getCenterOfMassPosition());
+        c.LinearVelocity = ToGlm(r.getLinearVelocity());
+        c.AngularVelocity = ToGlm(r.getAngularVelocity());
+        c.Mass = b.Mass;
+        c.InverseMass = r.getInvMass();
+        c.InverseInertiaWorld = ToGlm(r.getInvInertiaTensorWorld());
+        c.Gravity = b.UseGravity ? Gravity : glm::vec3(0.0f);
+        c.Acceleration = c.Gravity + ToGlm(r.getTotalForce()) * c.InverseMass;
+        c.AngularAcceleration = c.InverseInertiaWorld * ToGlm(r.getTotalTorque());
+        return c;
+    }
+
+    struct WheelRayCallback final : btCollisionWorld::RayResultCallback {
+        const Impl* World = nullptr;
+        std::uint32_t LayerMask = kAllLayers;
+        TriggerQuery Triggers = TriggerQuery::Ignore;
+        int ExcludeBody = -1;
+        int Child = -1;
+        btVector3 Normal{0, 0, 0};
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return World->QueryAccepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), LayerMask,
+                                       Triggers, ExcludeBody);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            // Compound parts report their child index here; a mesh reports its triangle.
+            Child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            Normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    };
+
+    bool CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t mask,
+                 TriggerQuery triggers, int excludeBody, RaycastHit& hit) const {
+        const float length = glm::length(direction);
+        if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(maxDistance * length)) return false;
+        const glm::vec3 dir = direction / length;
+        const btVector3 from = ToBt(origin);
+        const btVector3 to = ToBt(origin + dir * maxDistance);
+        WheelRayCallback cb;
+        cb.World = this;
+        cb.LayerMask = mask;
+        cb.Triggers = triggers;
+        cb.ExcludeBody = excludeBody;
+        // The default convex ray test is centimetres off on large boxes such as a ground slab.
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        World->rayTest(from, to, cb);
+        if (!cb.hasHit()) return false;
+        const float fraction = cb.m_closestHitFraction;
+        hit.Collider = InfoOf(ColliderOf(*cb.m_collisionObject, cb.Child));
+        hit.Distance = fraction * maxDistance;
+        hit.Point = origin + dir * hit.Distance;
+        glm::vec3 n = ToGlm(cb.Normal);
+        const float nl = glm::length(n);
+        n = nl > 0 ? n / nl : -dir;
+        if (glm::dot(n, dir) > 0) n = -n;
+        hit.Normal = n;
+        return true;
+    }
+
+    void StepWheels(float dt) {
+        for (std::uint32_t bi : DynamicBodies) {
+            BodyRec& b = Bodies[bi];
+            if (b.Wheels.empty()) continue;
+            WheelScratch.clear();
+            for (std::uint32_t wi : b.Wheels) WheelScratch.push_back(Wheels[wi].Wheel.get());
+            btRigidBody& r = *b.Rigid;
+            bool wake = false;
+            for (WheelCollider* w : WheelScratch) wake = detail::WheelSolver::TakeWakeRequest(*w) || wake;
+            if (b.Kinematic) continue;
+            if (!r.isActive()) {
+                if (wake) r.activate(true);
+                else {
+                    for (WheelCollider* w : WheelScratch) detail::WheelSolver::Rest(*w);
+                    continue;
+                }
+            }
+            const detail::ChassisState chassis = ChassisOf(b);
+            detail::WheelSolver::ComputeSprungMasses(WheelScratch, chassis);
+            GroundScratch.assign(WheelScratch.size(), {});
+            OutputScratch.assign(WheelScratch.size(), {});
+            const std::uint32_t mask = Matrix[b.Layer];
+            for (std::size_t i = 0; i < WheelScratch.size(); ++i) {
+                const detail::WheelRay ray = detail::WheelSolver::RayOf(*WheelScratch[i], chassis);
+                RaycastHit hit;
+                if (!CastRay(ray.Origin, ray.Direction, ray.Length, mask & WheelScratch[i]->LayerMask(),
+                             TriggerQuery::Ignore, static_cast<int>(bi), hit))
+                    continue;
+                detail::WheelGround& g = GroundScratch[i];
+                g.Hit = true;
+                g.Point = hit.Point;
+                g.Normal = hit.Normal;
+                g.Distance = hit.Distance;
+                g.Collider = hit.Collider;
+                const BodyRec* ground = Body(hit.Collider.Body);
+                if (ground && ground->Rigid)
+                    g.Velocity = ToGlm(ground->Rigid->getVelocityInLocalPoint(
+                        ToBt(hit.Point) - ground->Rigid->getCenterOfMassPosition()));
+            }
+            detail::WheelSolver::Solve(WheelScratch, GroundScratch, chassis, dt, OutputScratch);
+            for (std::size_t i = 0; i < WheelScratch.size(); ++i) {
+                const detail::WheelOutput& o = OutputScratch[i];
+                if (!o.Apply) continue;
+                r.applyForce(ToBt(o.Force), ToBt(o.Point) - r.getCenterOfMassPosition());
+                BodyRec* ground = Body(GroundScratch[i].Collider.Body);
+                if (ground && ground->Rigid && !ground->Kinematic) {
+                    ground->Rigid->activate();
+                    ground->Rigid->applyForce(ToBt(-o.Force),
+                                              ToBt(o.GroundPoint) - ground->Rigid->getCenterOfMassPosition());
+                }
+            }
+        }
+    }
+
+    // Stops the centre of a fast body at the first static or kinematic surface it crossed
+    // this step; the contact of the next step then takes the body's speed away.
+    struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+        SweepCallback(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+        const Impl* World = nullptr;
+        int Self = -1;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const int body = o->getUserIndex();
+            if (body < 0 || body == Self || World->IsTriggerObject(*o)) return false;
+            const BodyRec& other = World->Bodies[body];
+            if (other.Type == BodyType::Dynamic && !other.Kinematic) return false;
+            return (World->Matrix[World->Bodies[Self].Layer] & LayerBit(other.Layer)) != 0;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    };
+
+    void SweepFastBody(std::uint32_t index) {
+        BodyRec& b = Bodies[index];
+        btRigidBody& r = *b.Rigid;
+        if (b.SweepRadius <= 0 || !r.isActive()) return;
+        const btVector3 from = b.PreCenter;
+        const btVector3 to = r.getCenterOfMassPosition();
+        if ((to - from).length2() <= b.SweepRadius * b.SweepRadius) return;
+        btSphereShape probe(b.SweepRadius);
+        SweepCallback cb(from, to);
+        cb.World = this;
+        cb.Self = static_cast<int>(index);
+        const btQuaternion q = r.getWorldTransform().getRotation();
+        World->convexSweepTest(&probe, btTransform(q, from), btTransform(q, to), cb);
+        if (!cb.hasHit() || cb.m_closestHitFraction >= 1) return;
+        btTransform t = r.getWorldTransform();
+        t.setOrigin(from.lerp(to, cb.m_closestHitFraction));
+        r.setWorldTransform(t);
+        r.setInterpolationWorldTransform(t);
+        World->updateSingleAabb(&r);
+    }
+
+    void PostStep() {
+        for (std::uint32_t bi : DynamicBodies) {
+            BodyRec& b = Bodies[bi];
+            SweepFastBody(bi);
+            SyncOwnObjects(b);
+            if (b.Wheels.empty()) continue;
+            const glm::vec3 p = PositionOf(b);
+            const glm::quat q = RotationOf(b);
+            for (std::uint32_t wi : b.Wheels) detail::WheelSolver::UpdatePose(*Wheels[wi].Wheel, p, q);
+        }
+    }
+
+    glm::vec3 PreVelocityOf(std::uint32_t body) const { return Bodies[body].PreVelocity; }
+
+    void CollectEvents() {
+        CollisionAccs.clear();
+        CollisionAccIndex.clear();
+        TriggerAccs.clear();
+        TriggerAccIndex.clear();
+
+        const int manifolds = Dispatcher.getNumManifolds();
+        for (int m = 0; m < manifolds; ++m) {
+            const btPersistentManifold* pm = Dispatcher.getManifoldByIndexInternal(m);
+            const int count = pm->getNumContacts();
+            if (count == 0) continue;
+            const btCollisionObject* o0 = pm->getBody0();
+            const btCollisionObject* o1 = pm->getBody1();
+            const int b0 = o0->getUserIndex();
+            const int b1 = o1->getUserIndex();
+            if (b0 < 0 || b1 < 0 || b0 == b1) continue;
+            const bool t0 = IsTriggerObject(*o0);
+            const bool t1 = IsTriggerObject(*o1);
+            if (t0 && t1) continue;
+
+            if (t0 || t1) {
+                const int trigger = t0 ? o0->getUserIndex2() : o1->getUserIndex2();
+                const btCollisionObject* other = t0 ? o1 : o0;
+                const auto otherBody = static_cast<std::uint32_t>(t0 ? b1 : b0);
+                const std::uint64_t key = PairKey(static_cast<std::uint32_t>(trigger), otherBody);
+                auto [it, fresh] = TriggerAccIndex.try_emplace(key, TriggerAccs.size());
+                if (fresh) TriggerAccs.push_back({static_cast<std::uint32_t>(trigger), otherBody, -1, 1e30f});
+                TriggerAcc& acc = TriggerAccs[it->second];
+                for (int p = 0; p < count; ++p) {
+                    const btManifoldPoint& pt = pm->getContactPoint(p);
+                    if (pt.getDistance() < acc.MinDistance) {
+                        acc.MinDistance = pt.getDistance();
+                        acc.OtherCollider = ColliderOf(*other, t0 ? pt.m_index1 : pt.m_index0);
+                    }
+                }
+                continue;
+            }
+
+            const bool swapped = b0 > b1;
+            const auto a = static_cast<std::uint32_t>(swapped ? b1 : b0);
+            const auto b = static_cast<std::uint32_t>(swapped ? b0 : b1);
+            const btCollisionObject* oa = swapped ? o1 : o0;
+            const btCollisionObject* ob = swapped ? o0 : o1;
+            auto [it, fresh] = CollisionAccIndex.try_emplace(PairKey(a, b), CollisionAccs.size());
+            if (fresh) {
+                CollisionAccs.emplace_back();
+                CollisionAccs.back().A = a;
+                CollisionAccs.back().B = b;
+            }
+            CollisionAcc& acc = CollisionAccs[it->second];
+            for (int p = 0; p < count; ++p) {
+                const btManifoldPoint& pt = pm->getContactPoint(p);
+                const float d = pt.getDistance();
+                const int ia = swapped ? pt.m_index1 : pt.m_index0;
+                const int ib = swapped ? pt.m_index0 : pt.m_index1;
+                if (d < acc.MinDistance) {
+                    acc.MinDistance = d;
+                    acc.ColliderA = ColliderOf(*oa, ia);
+                    acc.ColliderB = ColliderOf(*ob, ib);
+                }
+                if (d > kKeepDistance) continue;
+                ContactPoint cp;
+                cp.Point = 0.5f * ToGlm(pt.getPositionWorldOnA() + pt.getPositionWorldOnB());
+                cp.Normal = ToGlm(swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+                cp.Separation = d;
+                cp.Impulse = pt.getAppliedImpulse();
+                cp.ColliderA = ColliderIdOf(static_cast<std::uint32_t>(std::max(ColliderOf(*oa, ia), 0)));
+                cp.ColliderB = ColliderIdOf(static_cast<std::uint32_t>(std::max(ColliderOf(*ob, ib), 0)));
+                acc.Impulse += cp.Normal * cp.Impulse;
+                acc.Points.push_back(cp);
+            }
+        }
+
+        auto touching = [](const PairState* prev, float minDistance) {
+            return minDistance <= kTouchDistance || (prev && prev->Touching && minDistance <= kKeepDistance);
+        };
+        auto larger = [](glm::vec3 x, glm::vec3 y) { return glm::dot(x, x) >= glm::dot(y, y) ? x : y; };
+
+        for (CollisionAcc& acc : CollisionAccs) {
+            const std::uint64_t key = PairKey(acc.A, acc.B);
+            auto found = CollisionPairs.find(key);
+            PairState* prev = found == CollisionPairs.end() ? nullptr : &found->second;
+            PairState& state = CollisionPairs[key];
+            const bool wasTouching = prev && prev->Touching;
+            const glm::vec3 relative = PreVelocityOf(acc.A) - PreVelocityOf(acc.B);
+            const bool now = touching(prev, acc.MinDistance);
+            state.A = InfoOf(acc.ColliderA);
+            state.B = InfoOf(acc.ColliderB);
+            state.Seen = StepCount;
+            if (now) {
+                CollisionEvent e;
+                e.Phase = wasTouching ? ContactPhase::Stay : ContactPhase::Enter;
+                e.A = state.A;
+                e.B = state.B;
+                // The approach speed: a fast body may be slowed by a predicted contact the
+                // step before it touches, so the largest speed seen while closing counts.
+                e.RelativeVelocity = wasTouching ? relative : larger(state.Approach, relative);
+                e.Impulse = acc.Impulse;
+                e.Contacts = std::move(acc.Points);
+                CollisionEvents.push_back(std::move(e));
+                state.Approach = glm::vec3(0.0f);
+            } else {
+                if (wasTouching) CollisionEvents.push_back({ContactPhase::Exit, state.A, state.B, relative, {}, {}});
+                state.Approach = wasTouching ? relative : larger(state.Approach, relative);
+            }
+            state.Touching = now;
+        }
+        for (auto it = CollisionPairs.begin(); it != CollisionPairs.end();) {
+            if (it->second.Seen == StepCount) {
+                ++it;
+                continue;
+            }
+            if (it->second.Touching)
+                CollisionEvents.push_back({ContactPhase::Exit, it->second.A, it->second.B,
+                                           PreVelocityOf(static_cast<std::uint32_t>(it->first >> 32)) -
+                                               PreVelocityOf(static_cast<std::uint32_t>(it->first & 0xFFFFFFFFu)),
+                                           {}, {}});
+            it = CollisionPairs.erase(it);
+        }
+
+        for (const TriggerAcc& acc : TriggerAccs) {
+            const std::uint64_t key = PairKey(acc.Trigger, acc.OtherBody);
+            auto found = TriggerPairs.find(key);
+            PairState* prev = found == TriggerPairs.end() ? nullptr : &found->second;
+            const bool wasTouching = prev && prev->Touching;
+            const bool now = touching(prev, acc.MinDistance);
+            PairState& state = TriggerPairs[key];
+            state.A = InfoOf(static_cast<int>(acc.Trigger));
+            state.B = InfoOf(acc.OtherCollider);
+            state.Seen = StepCount;
+            if (now) TriggerEvents.push_back({wasTouching ? ContactPhase::Stay : ContactPhase::Enter, state.A, state.B});
+            else if (wasTouching) TriggerEvents.push_back({ContactPhase::Exit, state.A, state.B});
+            state.Touching = now;
+        }
+        for (auto it = TriggerPairs.begin(); it != TriggerPairs.end();) {
+            if (it->second.Seen == StepCount) {
+                ++it;
+                continue;
+            }
+            if (it->second.Touching) TriggerEvents.push_back({ContactPhase::Exit, it->second.A, it->second.B});
+            it = TriggerPairs.erase(it);
+        }
+    }
+
+    void Step(float dt) {
+        if (InStep) return;
+        TriggerEvents.clear();
+        CollisionEvents.clear();
+        if (!(dt > 0) || !std::isfinite(dt)) {
+            LogWarning("Step needs a positive time step");
+            return;
+        }
+        InStep = true;
+        ++StepCount;
+        PreStep(dt);
+        StepWheels(dt);
+        World->stepSimulation(dt, 0, dt);
+        PostStep();
+        CollectEvents();
+        InStep = false;
+    }
+
+    void ApplyForce(BodyRec& b, glm::vec3 force, glm::vec3 arm, bool atPoint, ForceMode mode) {
+        btRigidBody& r = *b.Rigid;
+        const btVector3 f = ToBt(force);
+        const btVector3 rel = ToBt(arm);
+        switch (mode) {
+            case ForceMode::Force: atPoint ? r.applyForce(f, rel) : r.applyCentralForce(f); break;
+            case ForceMode::Acceleration: atPoint ? r.applyForce(f * b.Mass, rel) : r.applyCentralForce(f * b.Mass); break;
+            case ForceMode::Impulse: atPoint ? r.applyImpulse(f, rel) : r.applyCentralImpulse(f); break;
+            case ForceMode::VelocityChange:
+                atPoint ? r.applyImpulse(f * b.Mass, rel) : r.applyCentralImpulse(f * b.Mass);
+                break;
+        }
+        r.activate();
+    }
+
+    void ApplyTorque(BodyRec& b, glm::vec3 torque, ForceMode mode) {
+        btRigidBody& r = *b.Rigid;
+        const btVector3 t = ToBt(torque);
+        switch (mode) {
+            case ForceMode::Force: r.applyTorque(t); break;
+            case ForceMode::Impulse: r.applyTorqueImpulse(t); break;
+            case ForceMode::Acceleration: r.applyTorque(r.getInvInertiaTensorWorld().inverse() * t); break;
+            case ForceMode::VelocityChange: r.setAngularVelocity(r.getAngularVelocity() + t); break;
+        }
+        r.activate();
+    }
+};
+
+// ---- public surface ------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+glm::vec3 PhysicsWorld::Gravity() const { return _impl->Gravity; }
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    _impl->Gravity = gravity;
+    _impl->World->setGravity(ToBt(gravity));
+    // Sleeping bodies keep their own copy of gravity; give it to every body that uses it.
+    for (std::uint32_t bi : _impl->DynamicBodies) {
+        const BodyRec& b = _impl->Bodies[bi];
+        if (b.UseGravity) b.Rigid->setGravity(ToBt(gravity));
+    }
+}
+
+void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
+std::uint64_t PhysicsWorld::StepCount() const { return _impl->StepCount; }
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
+        LogWarning("SetLayerCollision: layers are 0..31");
+        return;
+    }
+    if (_impl->InStep) {
+        LogWarning("SetLayerCollision during Step is refused");
+        return;
+    }
+    auto& m = _impl->Matrix;
+    const std::uint32_t before = m[layerA];
+    if (collide) {
+        m[layerA] |= LayerBit(layerB);
+        m[layerB] |= LayerBit(layerA);
+    } else {
+        m[layerA] &= ~LayerBit(layerB);
+        m[layerB] &= ~LayerBit(layerA);
+    }
+    if (before == m[layerA]) return;
+    for (std::uint32_t i = 0; i < _impl->Bodies.size(); ++i) {
+        BodyRec& b = _impl->Bodies[i];
+        if (b.Alive && (b.Layer == layerA || b.Layer == layerB)) _impl->Reinsert(b);
+    }
+}
+
+bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
+    return (_impl->Matrix[layerA] & LayerBit(layerB)) != 0;
+}
+
+std::uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
+    return ValidLayer(layer) ? _impl->Matrix[layer] : 0u;
+}
+
+BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) { return _impl->CreateBody(desc); }
+
+void PhysicsWorld::DestroyBody(BodyId body) {
+    if (_impl->InStep) {
+        LogWarning("DestroyBody during Step is refused");
+        return;
+    }
+    if (_impl->Body(body)) _impl->DestroyBody(body.Index);
+}
+
+bool PhysicsWorld::IsValid(BodyId body) const { return _impl->Body(body) != nullptr; }
+
+BodyType PhysicsWorld::GetBodyType(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b ? b->Type : BodyType::Static;
+}
+
+std::uint64_t PhysicsWorld::GetBodyUserHandle(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b ? b->User : 0;
+}
+
+void PhysicsWorld::SetBodyUserHandle(BodyId body, std::uint64_t handle) {
+    if (BodyRec* b = _impl->BodyForChange(body, "SetBodyUserHandle")) b->User = handle;
+}
+
+int PhysicsWorld::GetLayer(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b ? b->Layer : 0;
+}
+
+void PhysicsWorld::SetLayer(BodyId body, int layer) {
+    BodyRec* b = _impl->BodyForChange(body, "SetLayer");
+    if (!b) return;
+    if (!ValidLayer(layer)) {
+        LogWarning("SetLayer: layers are 0..31");
+        return;
+    }
+    if (b->Layer == layer) return;
+    b->Layer = layer;
+    _impl->Reinsert(*b);
+}
+
+ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
+    BodyRec* b = _impl->BodyForChange(body, "AddCollider");
+    if (!b) return {};
+    const int index = _impl->CreateColliderRecord(body.Index, desc);
+    if (index < 0) return {};
+    ColliderRec& c = _impl->Colliders[index];
+    if (b->Type == BodyType::Dynamic && !c.Desc.IsTrigger) _impl->RebuildDynamic(*b);
+    if (c.Object) {
+        _impl->AddObjectToWorld(c, *b);
+        _impl->SyncOwnObjects(*b);
+    }
+    return _impl->ColliderIdOf(static_cast<std::uint32_t>(index));
+}
+
+void PhysicsWorld::RemoveCollider(ColliderId collider) {
+    ColliderRec* c = _impl->Collider(collider);
+    if (!c) return;
+    if (_impl->InStep) {
+        LogWarning("RemoveCollider during Step is refused");
+        return;
+    }
+    BodyRec& b = _impl->Bodies[c->Body];
+    const bool solidOfDynamic = b.Type == BodyType::Dynamic && !c->Desc.IsTrigger;
+    _impl->ForgetPairsOf(c->Body, static_cast<int>(collider.Index));
+    std::erase(b.Colliders, collider.Index);
+    _impl->ReleaseCollider(collider.Index);
+    if (solidOfDynamic) _impl->RebuildDynamic(b);
+}
+
+bool PhysicsWorld::IsValid(ColliderId collider) const { return _impl->Collider(collider) != nullptr; }
+
+BodyId PhysicsWorld::GetColliderBody(ColliderId collider) const {
+    const ColliderRec* c = _impl->Collider(collider);
+    return c ? _impl->BodyIdOf(c->Body) : BodyId{};
+}
+
+std::vector<ColliderId> PhysicsWorld::GetColliders(BodyId body) const {
+    std::vector<ColliderId> out;
+    if (const BodyRec* b = _impl->Body(body))
+        for (std::uint32_t ci : b->Colliders) out.push_back(_impl->ColliderIdOf(ci));
+    return out;
+}
+
+ColliderInfo PhysicsWorld::GetColliderInfo(ColliderId collider) const {
+    return _impl->Collider(collider) ? _impl->InfoOf(static_cast<int>(collider.Index)) : ColliderInfo{};
+}
+
+void PhysicsWorld::SetColliderTag(ColliderId collider, const std::string& tag) {
+    if (ColliderRec* c = _impl->Collider(collider)) c->Desc.Tag = tag;
+}
+
+void PhysicsWorld::SetColliderUserHandle(ColliderId collider, std::uint64_t handle) {
+    if (ColliderRec* c = _impl->Collider(collider)) c->Desc.UserHandle = handle;
+}
+
+glm::vec3 PhysicsWorld::GetPosition(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b ? _impl->PositionOf(*b) : glm::vec3(0.0f);
+}
+
+glm::quat PhysicsWorld::GetRotation(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b ? _impl->RotationOf(*b) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void PhysicsWorld::SetPose(BodyId body, glm::vec3 position, glm::quat rotation) {
+    BodyRec* b = _impl->BodyForChange(body, "SetPose");
+    if (!b) return;
+    b->Position = position;
+    b->Rotation = glm::normalize(rotation);
+    if (b->Rigid) {
+        b->Rigid->setWorldTransform(MakeTransform(position, rotation) * b->CenterFrame);
+        b->Rigid->setInterpolationWorldTransform(b->Rigid->getWorldTransform());
+        if (b->Rigid->getBroadphaseHandle()) _impl->World->updateSingleAabb(b->Rigid.get());
+        b->Rigid->activate();
+    }
+    _impl->SyncOwnObjects(*b);
+}
+
+void PhysicsWorld::MoveKinematic(BodyId body, glm::vec3 position, glm::quat rotation) {
+    BodyRec* b = _impl->BodyForChange(body, "MoveKinematic");
+    if (!b) return;
+    if (!b->Kinematic) {
+        LogWarning("MoveKinematic needs a kinematic body; use SetPose to teleport others");
+        return;
+    }
+    // The simulation derives the velocity from the old pose it kept, so the move pushes.
+    b->Rigid->setWorldTransform(MakeTransform(position, rotation) * b->CenterFrame);
+}
+
+float PhysicsWorld::GetMass(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b && b->Type == BodyType::Dynamic ? b->Mass : 0.0f;
+}
+
+void PhysicsWorld::SetMass(BodyId body, float mass) {
+    BodyRec* b = _impl->DynamicForChange(body, "SetMass");
+    if (!b) return;
+    if (!(mass > 0)) {
+        LogWarning("SetMass: mass must be positive");
+        return;
+    }
+    b->Mass = mass;
+    _impl->RebuildDynamic(*b);
+}
+
+glm::vec3 PhysicsWorld::GetCenterOfMass(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b ? ToGlm(b->CenterFrame.getOrigin()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::SetCenterOfMass(BodyId body, glm::vec3 localCenter) {
+    BodyRec* b = _impl->DynamicForChange(body, "SetCenterOfMass");
+    if (!b) return;
+    b->ComOverride = localCenter;
+    _impl->RebuildDynamic(*b);
+}
+
+void PhysicsWorld::ResetCenterOfMass(BodyId body) {
+    BodyRec* b = _impl->DynamicForChange(body, "ResetCenterOfMass");
+    if (!b) return;
+    b->ComOverride.reset();
+    _impl->RebuildDynamic(*b);
+}
+
+glm::vec3 PhysicsWorld::GetWorldCenterOfMass(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    if (!b) return glm::vec3(0.0f);
+    return b->Rigid ? ToGlm(b->Rigid->getCenterOfMassPosition()) : b->Position;
+}
+
+bool PhysicsWorld::IsKinematic(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b && b->Kinematic;
+}
+
+void PhysicsWorld::SetKinematic(BodyId body, bool kinematic) {
+    BodyRec* b = _impl->DynamicForChange(body, "SetKinematic");
+    if (!b || b->Kinematic == kinematic) return;
+    _impl->World->removeRigidBody(b->Rigid.get());
+    b->Kinematic = kinematic;
+    b->Rigid->setLinearVelocity(btVector3(0, 0, 0));
+    b->Rigid->setAngularVelocity(btVector3(0, 0, 0));
+    _impl->ApplyKinematicFlags(*b);
+    _impl->RebuildDynamic(*b);
+    _impl->AddRigidToWorld(*b);
+}
+
+bool PhysicsWorld::GetUseGravity(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b && b->UseGravity;
+}
+
+void PhysicsWorld::SetUseGravity(BodyId body, bool useGravity) {
+    BodyRec* b = _impl->DynamicForChange(body, "SetUseGravity");
+    if (!b) return;
+    b->UseGravity = useGravity;
+    int flags = b->Rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    if (!useGravity) flags |= BT_DISABLE_WORLD_GRAVITY;
+    b->Rigid->setFlags(flags);
+    b->Rigid->setGravity(useGravity ? ToBt(_impl->Gravity) : btVector3(0, 0, 0));
+    b->Rigid->activate();
+}
+
+void PhysicsWorld::SetDamping(BodyId body, float linear, float angular) {
+    BodyRec* b = _impl->DynamicForChange(body, "SetDamping");
+    if (!b) return;
+    b->LinearDamping = std::max(0.0f, linear);
+    b->AngularDamping = std::max(0.0f, angular);
+}
+
+glm::vec3 PhysicsWorld::GetVelocity(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b && b->Rigid ? ToGlm(b->Rigid->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::SetVelocity(BodyId body, glm::vec3 velocity) {
+    BodyRec* b = _impl->DynamicForChange(body, "SetVelocity");
+    if (!b || b->Kinematic) return;
+    b->Rigid->setLinearVelocity(ToBt(velocity));
+    b->Rigid->activate();
+}
+
+glm::vec3 PhysicsWorld::GetAngularVelocity(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b && b->Rigid ? ToGlm(b->Rigid->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyId body, glm::vec3 velocity) {
+    BodyRec* b = _impl->DynamicForChange(body, "SetAngularVelocity");
+    if (!b || b->Kinematic) return;
+    b->Rigid->setAngularVelocity(ToBt(velocity));
+    b->Rigid->activate();
+}
+
+glm::vec3 PhysicsWorld::GetPointVelocity(BodyId body, glm::vec3 worldPoint) const {
+    const BodyRec* b = _impl->Body(body);
+    if (!b || !b->Rigid) return glm::vec3(0.0f);
+    return ToGlm(b->Rigid->getVelocityInLocalPoint(ToBt(worldPoint) - b->Rigid->getCenterOfMassPosition()));
+}
+
+void PhysicsWorld::AddForce(BodyId body, glm::vec3 force, ForceMode mode) {
+    BodyRec* b = _impl->DynamicForChange(body, "AddForce");
+    if (b && !b->Kinematic) _impl->ApplyForce(*b, force, glm::vec3(0.0f), false, mode);
+}
+
+void PhysicsWorld::AddRelativeForce(BodyId body, glm::vec3 localForce, ForceMode mode) {
+    BodyRec* b = _impl->DynamicForChange(body, "AddRelativeForce");
+    if (b && !b->Kinematic) _impl->ApplyForce(*b, _impl->RotationOf(*b) * localForce, glm::vec3(0.0f), false, mode);
+}
+
+void PhysicsWorld::AddForceAtPosition(BodyId body, glm::vec3 force, glm::vec3 worldPoint, ForceMode mode) {
+    BodyRec* b = _impl->DynamicForChange(body, "AddForceAtPosition");
+    if (b && !b->Kinematic)
+        _impl->ApplyForce(*b, force, worldPoint - ToGlm(b->Rigid->getCenterOfMassPosition()), true, mode);
+}
+
+void PhysicsWorld::AddTorque(BodyId body, glm::vec3 torque, ForceMode mode) {
+    BodyRec* b = _impl->DynamicForChange(body, "AddTorque");
+    if (b && !b->Kinematic) _impl->ApplyTorque(*b, torque, mode);
+}
+
+void PhysicsWorld::AddRelativeTorque(BodyId body, glm::vec3 localTorque, ForceMode mode) {
+    BodyRec* b = _impl->DynamicForChange(body, "AddRelativeTorque");
+    if (b && !b->Kinematic) _impl->ApplyTorque(*b, _impl->RotationOf(*b) * localTorque, mode);
+}
+
+bool PhysicsWorld::IsSleeping(BodyId body) const {
+    const BodyRec* b = _impl->Body(body);
+    return b && b->Rigid && b->Rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::Sleep(BodyId body) {
+    BodyRec* b = _impl->DynamicForChange(body, "Sleep");
+    if (!b || b->Kinematic || !b->CanSleep) return;
+    b->Rigid->setLinearVelocity(btVector3(0, 0, 0));
+    b->Rigid->setAngularVelocity(btVector3(0, 0, 0));
+    b->Rigid->forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::WakeUp(BodyId body) {
+    BodyRec* b = _impl->DynamicForChange(body, "WakeUp");
+    if (b) b->Rigid->activate(true);
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                           std::uint32_t layerMask, TriggerQuery triggers) const {
+    return _impl->CastRay(origin, direction, maxDistance, layerMask, triggers, -1, hit);
+}
+
+std::vector<ColliderInfo> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
+                                                      TriggerQuery triggers) const {
+    struct Callback final : btCollisionWorld::ContactResultCallback {
+        const Impl* World = nullptr;
+        const btCollisionObject* Probe = nullptr;
+        std::uint32_t LayerMask = kAllLayers;
+        TriggerQuery Triggers = TriggerQuery::Ignore;
+        std::vector<int> Found;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o != Probe && World->QueryAccepts(*o, LayerMask, Triggers, -1);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() > 0) return 0;
+            const bool probeIs0 = w0->getCollisionObject() == Probe;
+            const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+            const int collider = World->ColliderOf(*other, probeIs0 ? index1 : index0);
+            if (collider >= 0 && std::find(Found.begin(), Found.end(), collider) == Found.end())
+                Found.push_back(collider);
+            return 0;
+        }
+    };
+    std::vector<ColliderInfo> out;
+    if (!(radius > 0)) return out;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    probe.setUserIndex(-1);
+    probe.setUserIndex2(-1);
+    Callback cb;
+    cb.World = _impl.get();
+    cb.Probe = &probe;
+    cb.LayerMask = layerMask;
+    cb.Triggers = triggers;
+    _impl->World->contactTest(&probe, cb);
+    out.reserve(cb.Found.size());
+    for (int c : cb.Found) out.push_back(_impl->InfoOf(c));
+    return out;
+}
+
+const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return _impl->TriggerEvents; }
+const std::vector<CollisionEvent>& PhysicsWorld::CollisionEvents() const { return _impl->CollisionEvents; }
+
+WheelId PhysicsWorld::CreateWheel(BodyId body, glm::vec3 localCenter) {
+    BodyRec* b = _impl->DynamicForChange(body, "CreateWheel");
+    if (!b) return {};
+    const std::uint32_t index = Allocate(_impl->Wheels, _impl->FreeWheels);
+    WheelRec& w = _impl->Wheels[index];
+    w.Wheel = std::make_unique<WheelCollider>(body, localCenter);
+    detail::WheelSolver::UpdatePose(*w.Wheel, _impl->PositionOf(*b), _impl->RotationOf(*b));
+    b->Wheels.push_back(index);
+    b->Rigid->activate(true);
+    return {index, w.Generation};
+}
+
+void PhysicsWorld::DestroyWheel(WheelId wheel) {
+    if (!IsValid(wheel)) return;
+    if (_impl->InStep) {
+        LogWarning("DestroyWheel during Step is refused");
+        return;
+    }
+    WheelRec& w = _impl->Wheels[wheel.Index];
+    if (BodyRec* b = _impl->Body(w.Wheel->Body())) std::erase(b->Wheels, wheel.Index);
+    _impl->ReleaseWheel(wheel.Index);
+}
+
+bool PhysicsWorld::IsValid(WheelId wheel) const {
+    return wheel.Index < _impl->Wheels.size() && _impl->Wheels[wheel.Index].Alive &&
+           _impl->Wheels[wheel.Index].Generation == wheel.Generation;
+}
+
+WheelCollider* PhysicsWorld::GetWheel(WheelId wheel) {
+    return IsValid(wheel) ? _impl->Wheels[wheel.Index].Wheel.get() : nullptr;
+}
+
+const WheelCollider* PhysicsWorld::GetWheel(WheelId wheel) const {
+    return IsValid(wheel) ? _impl->Wheels[wheel.Index].Wheel.get() : nullptr;
+}
+
+}  // namespace physics
