@@ -45,13 +45,19 @@ struct City {
         }
     }
 
-    void Frame(float time, bool withMap) {
+    void Frame(float time, bool withMap, bool overview = false) {
         renderer.BeginFrame(1280, 720);
         const glm::vec3 carPosition(std::sin(time) * 200.0f, 0.0f, std::cos(time) * 200.0f);
         render::Camera camera;
         camera.position = carPosition + glm::vec3(0, 3, -8);
         camera.rotation = glm::angleAxis(time, glm::vec3(0, 1, 0));
         camera.farPlane = 500.0f;
+        if (overview) {
+            // High above the centre, looking down at the whole city: nothing to cull.
+            camera.position = glm::vec3(0, 900, 0);
+            camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+            camera.farPlane = 2000.0f;
+        }
         renderer.AddCamera(camera);
         if (withMap) {
             render::Camera map = render::Camera::TopDown(carPosition, 150.0f, 70.0f);
@@ -70,13 +76,13 @@ struct City {
     }
 };
 
-void PrepareFrame(benchmark::State& state, bool withMap) {
+void PrepareFrame(benchmark::State& state, bool withMap, bool overview = false) {
     City city;
     float time = 0.0f;
-    city.Frame(time, withMap);  // the first frame builds the cells
+    city.Frame(time, withMap, overview);  // the first frame builds the cells
     for (auto _ : state) {
         time += 1.0f / 60.0f;
-        city.Frame(time, withMap);
+        city.Frame(time, withMap, overview);
         benchmark::DoNotOptimize(city.renderer.GetFrameStats().instances);
     }
     const auto& stats = city.renderer.GetFrameStats();
@@ -87,6 +93,7 @@ void PrepareFrame(benchmark::State& state, bool withMap) {
 
 void BM_PrepareCityFrame(benchmark::State& state) { PrepareFrame(state, false); }
 void BM_PrepareCityFrameWithMap(benchmark::State& state) { PrepareFrame(state, true); }
+void BM_PrepareCityFrameAllVisible(benchmark::State& state) { PrepareFrame(state, false, true); }
 
 // Registering 3000 objects and building the cells: the one-off cost of loading a city.
 void BM_RegisterCity(benchmark::State& state) {
@@ -101,5 +108,6 @@ void BM_RegisterCity(benchmark::State& state) {
 
 BENCHMARK(BM_PrepareCityFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrepareCityFrameWithMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrepareCityFrameAllVisible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RegisterCity)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

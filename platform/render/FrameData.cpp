@@ -1,5 +1,7 @@
 #include "platform/render/FrameData.h"
 
+#include <glm/matrix.hpp>
+
 namespace render {
 
 InstanceData InstanceData::From(const glm::mat4& world, const Material& material) {
@@ -11,5 +13,7 @@ InstanceData InstanceData::From(const glm::mat4& world, const Material& material
     data.emission = glm::vec4(material.Emission(), material.IsUnlit() ? 1.0f : 0.0f);
     return data;
 }
+
+bool IsMirrored(const glm::mat4& world) { return glm::determinant(glm::mat3(world)) < 0.0f; }
 
 }  // namespace render

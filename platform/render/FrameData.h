@@ -25,11 +25,16 @@ struct InstanceData {
     static InstanceData From(const glm::mat4& world, const Material& material);
 };
 
+// True when the matrix mirrors (negative scale on an odd number of axes). World matrices
+// are expected to be translation, rotation and scale, without shear.
+bool IsMirrored(const glm::mat4& world);
+
 // One instanced draw: `instanceCount` instances of a mesh, starting at `firstInstance` in
 // the frame's instance list.
 struct DrawBatch {
     MeshId mesh;
     BlendMode blend = BlendMode::Opaque;
+    bool mirrored = false;  // world matrices that flip handedness: faces wind the other way
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
 };

@@ -116,6 +116,7 @@ private:
 
     void RenderView(const PreparedView& view, const Environment& environment, int frameHeight);
     void DrawInstanced(const DrawBatch& batch, GLuint& boundVao);
+    void SetMirrored(bool mirrored);
     void DrawSky(const PreparedView& view, const Environment& environment);
     void RenderOverlay(const PreparedFrame& frame);
     void CheckErrors(const char* where);
@@ -143,6 +144,7 @@ private:
     int _frameWidth = 0;
     int _frameHeight = 0;
     bool _reportedError = false;
+    bool _mirrored = false;
 };
 
 GLRenderer::~GLRenderer() {
@@ -339,6 +341,7 @@ void GLRenderer::BackendRender(const PreparedFrame& frame, const Environment& en
     glCullFace(GL_BACK);
     // Outward faces wind clockwise on screen with our left-handed view.
     glFrontFace(GL_CW);
+    _mirrored = false;
     for (const PreparedView& view : frame.views) {
         if (!view.viewport.IsEmpty()) {
             RenderView(view, environment, frame.height);
@@ -425,6 +428,7 @@ void GLRenderer::DrawInstanced(const DrawBatch& batch, GLuint& boundVao) {
         return;
     }
     const GLMesh& mesh = found->second;
+    SetMirrored(batch.mirrored);
     if (boundVao != mesh.vao) {
         glBindVertexArray(mesh.vao);
         boundVao = mesh.vao;
@@ -437,6 +441,13 @@ void GLRenderer::DrawInstanced(const DrawBatch& batch, GLuint& boundVao) {
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instanceCount));
+}
+
+void GLRenderer::SetMirrored(bool mirrored) {
+    if (mirrored != _mirrored) {
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        _mirrored = mirrored;
+    }
 }
 
 void GLRenderer::DrawSky(const PreparedView& view, const Environment& environment) {

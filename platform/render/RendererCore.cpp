@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -161,8 +162,8 @@ void RendererCore::Draw(MeshId mesh, const glm::mat4& world, const Material& mat
         }
         return;
     }
-    _draws.push_back(DynamicDraw{mesh, material.Blend(), layers, found->second.bounds.Transformed(world),
-                                 InstanceData::From(world, material)});
+    _draws.push_back(DynamicDraw{mesh, material.Blend(), IsMirrored(world), layers,
+                                 found->second.bounds.Transformed(world), InstanceData::From(world, material)});
 }
 
 void RendererCore::DrawQuad(const OverlayQuad& quad) { DrawQuad(OverlayCorners::FromQuad(quad)); }
@@ -197,7 +198,8 @@ void RendererCore::AppendDynamic(PreparedView& view, const Frustum& frustum) {
     });
     const auto blendedStart = static_cast<size_t>(opaqueEnd - visible.begin());
     std::sort(visible.begin(), opaqueEnd, [this](uint32_t a, uint32_t b) {
-        return _draws[a].mesh.value < _draws[b].mesh.value;
+        return std::make_pair(_draws[a].mesh.value, _draws[a].mirrored) <
+               std::make_pair(_draws[b].mesh.value, _draws[b].mirrored);
     });
     const glm::vec3 eye = camera.position;
     const glm::vec3 forward = camera.Forward();
@@ -210,12 +212,12 @@ void RendererCore::AppendDynamic(PreparedView& view, const Frustum& frustum) {
         auto& batches = k < blendedStart ? view.opaque : view.blended;
         const auto position = static_cast<uint32_t>(_frame.instances.size());
         const bool sameRun = !batches.empty() && (k != blendedStart) && batches.back().mesh == draw.mesh &&
-                             batches.back().blend == draw.blend &&
+                             batches.back().blend == draw.blend && batches.back().mirrored == draw.mirrored &&
                              batches.back().firstInstance + batches.back().instanceCount == position;
         if (sameRun) {
             ++batches.back().instanceCount;
         } else {
-            batches.push_back(DrawBatch{draw.mesh, draw.blend, position, 1});
+            batches.push_back(DrawBatch{draw.mesh, draw.blend, draw.mirrored, position, 1});
         }
         _frame.instances.push_back(draw.instance);
     }

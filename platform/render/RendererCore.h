@@ -73,6 +73,7 @@ private:
     struct DynamicDraw {
         MeshId mesh;
         BlendMode blend;
+        bool mirrored;
         uint32_t layers;
         Bounds worldBounds;
         InstanceData instance;

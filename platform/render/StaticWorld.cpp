@@ -12,7 +12,7 @@ StaticObjectId StaticWorld::Add(MeshId mesh, const Bounds& meshBounds, const glm
                                 const Material& material, uint32_t layers) {
     const StaticObjectId id{_nextId++};
     _indexById[id.value] = _objects.size();
-    _objects.push_back(Object{id, mesh, material.Blend(), layers, meshBounds.Transformed(world),
+    _objects.push_back(Object{id, mesh, material.Blend(), IsMirrored(world), layers, meshBounds.Transformed(world),
                               InstanceData::From(world, material)});
     _dirty = true;
     return id;
@@ -103,7 +103,7 @@ void StaticWorld::Rebuild() {
     }
     const auto key = [&](uint32_t i) {
         const Object& o = _objects[i];
-        return std::make_tuple(static_cast<int>(o.blend), o.mesh.value, o.layers, cellOf[i], o.id.value);
+        return std::make_tuple(static_cast<int>(o.blend), o.mesh.value, o.mirrored, o.layers, cellOf[i], o.id.value);
     };
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
 
@@ -112,8 +112,8 @@ void StaticWorld::Rebuild() {
     for (const uint32_t i : order) {
         const Object& o = _objects[i];
         if (_groups.empty() || _groups.back().mesh != o.mesh || _groups.back().blend != o.blend ||
-            _groups.back().layers != o.layers) {
-            _groups.push_back(Group{o.mesh, o.blend, o.layers, {}});
+            _groups.back().mirrored != o.mirrored || _groups.back().layers != o.layers) {
+            _groups.push_back(Group{o.mesh, o.blend, o.mirrored, o.layers, {}});
         }
         auto& runs = _groups.back().runs;
         const auto position = static_cast<uint32_t>(_instances.size());
@@ -165,7 +165,7 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
         const auto count = static_cast<uint32_t>(instances.size()) - first;
         if (count > 0) {
             auto& target = group.blend == BlendMode::Opaque ? opaque : blended;
-            target.push_back(DrawBatch{group.mesh, group.blend, first, count});
+            target.push_back(DrawBatch{group.mesh, group.blend, group.mirrored, first, count});
         }
     }
 }

@@ -49,6 +49,7 @@ private:
         StaticObjectId id;
         MeshId mesh;
         BlendMode blend;
+        bool mirrored;
         uint32_t layers;
         Bounds worldBounds;
         InstanceData instance;
@@ -61,6 +62,7 @@ private:
     struct Group {
         MeshId mesh;
         BlendMode blend;
+        bool mirrored;
         uint32_t layers;
         std::vector<Run> runs;
     };
