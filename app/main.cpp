@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "game/core/GameScenes.h"
+#include "game/core/PlatformSystems.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameLoop.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
 
     engine::SystemClock systemClock;
     engine::Engine eng(opt.headless ? nullptr : &systemClock);
+    game::PlatformSystems systems(eng, opt.headless);
     game::GameSceneOptions sceneOptions;
     sceneOptions.clearProfile = opt.freshProfile;
     game::RegisterGameScenes(eng.Scenes(), sceneOptions);

@@ -28,7 +28,7 @@ public:
         _enteringCounter = 0;
     }
 
-    std::string _mainAudioClip = "menu_theme";
+    std::string _mainAudioClip = "music_menu";
 
 private:
     void RateUsStep();

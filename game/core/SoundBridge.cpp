@@ -1,18 +1,41 @@
 #include "game/core/SoundBridge.h"
 
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/SoundManager.h"
+
 namespace game {
 namespace {
 float g_music = 1.0f;
 float g_sounds = 1.0f;
 }  // namespace
 
-// Until the sound manager is wired in, volumes are remembered and plays are silent.
-int SoundBridge::PlayMusic(const std::string&, float, bool, bool, float, float) { return -1; }
-void SoundBridge::StopAllMusic() {}
-void SoundBridge::PlaySound(const std::string&, float) {}
-void SoundBridge::PlayUISound(const std::string&, float) {}
-void SoundBridge::SetGlobalMusicVolume(float volume) { g_music = volume; }
-void SoundBridge::SetGlobalSoundsVolume(float volume) { g_sounds = volume; }
+int SoundBridge::PlayMusic(const std::string& clip, float volume, bool loop, bool persist, float fadeIn,
+                           float fadeOut) {
+    if (clip.empty()) return -1;
+    return audio::SoundManager::Instance().PlayMusic(audio::ClipLibrary::Get(clip), volume, loop, persist, fadeIn,
+                                                     fadeOut);
+}
+
+void SoundBridge::StopAllMusic() { audio::SoundManager::Instance().StopAllMusic(); }
+
+void SoundBridge::PlaySound(const std::string& clip, float volume) {
+    audio::SoundManager::Instance().PlaySound(audio::ClipLibrary::Get(clip), volume);
+}
+
+void SoundBridge::PlayUISound(const std::string& clip, float volume) {
+    audio::SoundManager::Instance().PlayUISound(audio::ClipLibrary::Get(clip), volume);
+}
+
+void SoundBridge::SetGlobalMusicVolume(float volume) {
+    g_music = volume;
+    audio::SoundManager::Instance().SetMusicVolume(volume);
+}
+
+void SoundBridge::SetGlobalSoundsVolume(float volume) {
+    g_sounds = volume;
+    audio::SoundManager::Instance().SetSoundVolume(volume);
+}
+
 float SoundBridge::GlobalMusicVolume() { return g_music; }
 float SoundBridge::GlobalSoundsVolume() { return g_sounds; }
 

@@ -17,7 +17,7 @@ public:
 
     int StartCount() const { return _startCount; }
 
-    std::vector<std::string> _mainsAudioClip{"drive_1", "drive_2", "drive_3"};
+    std::vector<std::string> _mainsAudioClip{"music_drive_1", "music_drive_2", "music_drive_3"};
 
 private:
     int _indexSound = 0;

@@ -13,9 +13,11 @@ GameFixture::GameFixture() {
     engine::Application::SetDevelopmentBuild(false);
     game::MainMenuGame::ResetRunState();
     game::GameManager::IsFirstStart = false;
+    _systems = std::make_unique<game::PlatformSystems>(Eng(), true);
 }
 
 GameFixture::~GameFixture() {
+    _systems.reset();
     engine::Application::ClearSystemLanguageOverride();
     engine::Application::SetDevelopmentBuild(ZARVIC_DEVELOPMENT_BUILD != 0);
 }

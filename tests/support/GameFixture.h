@@ -2,6 +2,9 @@
 // A headless engine with the game's data: text table and config records from data/, the
 // system language pinned to English, and the run-wide state of the menu root reset.
 
+#include <memory>
+
+#include "game/core/PlatformSystems.h"
 #include "platform/engine/Resources.h"
 #include "tests/support/EngineFixture.h"
 
@@ -22,6 +25,9 @@ protected:
         }
         return done();
     }
+
+private:
+    std::unique_ptr<game::PlatformSystems> _systems;
 };
 
 }  // namespace testing_support
