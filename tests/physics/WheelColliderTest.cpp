@@ -73,18 +73,19 @@ TEST(WheelCollider, MotorDrivesForwardAndBrakesStopTheCar) {
     const TestCar car = AddCar(world, {0.0f, kRideHeight, 0.0f});
     Simulate(world, 1.0f);
 
-    SetTorques(world, car, 400.0f, 0.0f);
+    SetTorques(world, car, 800.0f, 0.0f);
     Simulate(world, 4.0f);
     const glm::vec3 v = world.GetVelocity(car.Body);
-    EXPECT_GT(v.z, 6.0f);
+    EXPECT_GT(v.z, 14.0f);
     EXPECT_LT(std::abs(v.x), 0.1f);
-    EXPECT_GT(world.GetPosition(car.Body).z, 10.0f);
+    EXPECT_GT(world.GetPosition(car.Body).z, 25.0f);
+    EXPECT_NEAR(world.GetPosition(car.Body).y, kRideHeight, 0.01f);  // speed alone does not lift the body
     // Rolling without slip: the rim turns with the ground.
     const float rollingRpm = v.z / kWheelRadius * 60.0f / 6.2831853f;
     for (WheelId id : car.Wheels) EXPECT_NEAR(world.GetWheel(id)->Rpm(), rollingRpm, 0.05f * rollingRpm);
 
     SetTorques(world, car, 0.0f, 2000.0f);
-    Simulate(world, 3.0f);
+    Simulate(world, 5.0f);
     EXPECT_LT(glm::length(world.GetVelocity(car.Body)), 0.05f);
     const glm::vec3 stopped = world.GetPosition(car.Body);
     Simulate(world, 2.0f);

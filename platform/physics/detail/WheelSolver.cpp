@@ -142,8 +142,8 @@ void WheelSolver::Solve(std::span<WheelCollider* const> wheels, std::span<const 
         const float inertia = SpinInertia(wheel);
         const float maxBrake = std::max(wheel.BrakeTorque(), 0.0f) * dt;
 
-        wheel._spin += wheel.MotorTorque() * dt / inertia;
         if (!g.Hit) {
+            wheel._spin += wheel.MotorTorque() * dt / inertia;
             wheel._grounded = false;
             wheel._compression = 0.0f;
             wheel._hit = WheelHit{};
@@ -181,7 +181,9 @@ void WheelSolver::Solve(std::span<WheelCollider* const> wheels, std::span<const 
 
         // The spring carries the sprung weight at the target position and pushes back
         // from there; it never pulls the body down.
-        const float compressionSpeed = -glm::dot(contactVelocity, up);
+        // How fast the ray's length changes: motion toward the ground plane, seen along the
+        // suspension axis. Sliding along the ground under a tilted body does not count.
+        const float compressionSpeed = -glm::dot(contactVelocity, n) / std::max(glm::dot(up, n), 0.2f);
         const SuspensionSpring& spring = wheel.Spring();
         float load = wheel._sprungMass * std::max(0.0f, -glm::dot(c.Gravity, up)) +
                      spring.Spring * (wheel._compression - spring.TargetPosition * travel) +
@@ -197,6 +199,7 @@ void WheelSolver::Solve(std::span<WheelCollider* const> wheels, std::span<const 
         k.MaxBrake = maxBrake;
         k.KForward = EffectiveInverseMass(c, k.Arm, f);
         k.KSide = EffectiveInverseMass(c, k.Arm, s);
+        wheel._spin += wheel.MotorTorque() * dt / inertia;  // after the slips: they describe the last step
 
         WheelHit& hit = wheel._hit;
         hit.Point = g.Point;
