@@ -1,6 +1,7 @@
 #pragma once
 // Plain records shared by the physics world, its queries and its events.
-// Frame convention: +Y is up; a body's local +Z is its forward and local +X its right.
+// Units are metres, kilograms and seconds. World up is +Y; a body's local +Y is its up and
+// local +Z its forward (wheels roll along it; positive steering turns toward local +X).
 
 #include <cstdint>
 #include <limits>

@@ -588,8 +588,10 @@ struct PhysicsWorld::Impl {
                                                    : btCollisionObject::CF_KINEMATIC_OBJECT;
             if (c.Desc.IsTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             c.Object->setCollisionFlags(flags);
-            // Static objects rest; triggers riding on a moving body stay awake to follow it.
-            c.Object->forceActivationState(b.Type == BodyType::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+            // Static solids rest. Triggers stay awake: those riding on a moving body follow it,
+            // and a new pickup must notice a car that already sleeps where it appears.
+            c.Object->forceActivationState(b.Type == BodyType::Static && !c.Desc.IsTrigger ? ISLAND_SLEEPING
+                                                                                          : DISABLE_DEACTIVATION);
         }
         b.Colliders.push_back(index);
         return static_cast<int>(index);
@@ -910,6 +912,7 @@ struct PhysicsWorld::Impl {
     }
 
     glm::vec3 PreVelocityOf(std::uint32_t body) const { return Bodies[body].PreVelocity; }
+    bool Awake(std::uint32_t body) const { return Bodies[body].Rigid && Bodies[body].Rigid->isActive(); }
 
     void CollectEvents() {
         CollisionAccs.clear();
@@ -1000,7 +1003,9 @@ struct PhysicsWorld::Impl {
             state.A = InfoOf(acc.ColliderA);
             state.B = InfoOf(acc.ColliderB);
             state.Seen = StepCount;
-            if (now) {
+            if (now && wasTouching && !Awake(acc.A) && !Awake(acc.B)) {
+                // Resting pairs that sleep stay touching but report nothing until they wake.
+            } else if (now) {
                 CollisionEvent e;
                 e.Phase = wasTouching ? ContactPhase::Stay : ContactPhase::Enter;
                 e.A = state.A;

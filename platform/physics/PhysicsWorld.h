@@ -10,8 +10,11 @@
 // Stepping: Step(dt) first applies damping and steps the wheels of each body (their forces
 // go to the chassis at the contact points), then advances the simulation by exactly dt in a
 // single step, then collects the events. Events of the last step stay readable until the
-// next Step; nothing is called back while the simulation runs. Pairs that lose a body or a
-// collider through a destroy are dropped without an Exit event.
+// next Step; nothing is called back while the simulation runs.
+//
+// Events: Enter, then Stay every step, then Exit. A pair whose body or trigger collider is
+// destroyed is dropped without an Exit. Two touching bodies that both sleep (or one sleeps on
+// a static body) send no Stay until they wake; triggers keep sending Stay to sleepers.
 
 #include <cstdint>
 #include <memory>

@@ -108,6 +108,22 @@ TEST(TriggerEvents, DestroyedBodyLeavesSilentlyAndANewOneEntersAfresh) {
     EXPECT_EQ(world.TriggerEvents()[0].Other.Body, second);
 }
 
+TEST(TriggerEvents, TriggerPlacedAroundASleepingBodyReportsIt) {
+    PhysicsWorld world;
+    AddGround(world);
+    const BodyId box = world.CreateBody(DynamicBox({0.0f, 0.5f, 0.0f}));
+    Simulate(world, 4.0f);
+    ASSERT_TRUE(world.IsSleeping(box));
+
+    AddZone(world);
+    world.Step(kDt);
+    ASSERT_EQ(world.TriggerEvents().size(), 1u);
+    EXPECT_EQ(world.TriggerEvents()[0].Phase, ContactPhase::Enter);
+    world.Step(kDt);
+    ASSERT_EQ(world.TriggerEvents().size(), 1u);
+    EXPECT_EQ(world.TriggerEvents()[0].Phase, ContactPhase::Stay);
+}
+
 struct ImpactCase {
     std::string Name;
     float Height;
@@ -131,7 +147,7 @@ TEST_P(CollisionEnter, ReportsTheImpactSpeedOnceThenStays) {
     int enters = 0;
     int exits = 0;
     int stays = 0;
-    Simulate(world, 3.0f, [&] {
+    Simulate(world, 4.5f, [&] {
         for (const CollisionEvent& e : world.CollisionEvents()) {
             const bool boxIsA = e.A.Body == box;
             EXPECT_EQ(boxIsA ? e.B.Body : e.A.Body, ground);
@@ -151,7 +167,14 @@ TEST_P(CollisionEnter, ReportsTheImpactSpeedOnceThenStays) {
 
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(exits, 0);
-    EXPECT_GT(stays, 60);
+    EXPECT_GT(stays, 30);
+    EXPECT_TRUE(world.IsSleeping(box));
+    world.Step(kDt);
+    EXPECT_TRUE(world.CollisionEvents().empty());  // asleep on the ground: nothing to report
+    world.AddForce(box, {0.0f, 0.0f, 0.1f}, ForceMode::Impulse);
+    world.Step(kDt);
+    ASSERT_EQ(world.CollisionEvents().size(), 1u);
+    EXPECT_EQ(world.CollisionEvents()[0].Phase, ContactPhase::Stay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, CollisionEnter,
