@@ -50,6 +50,22 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.seed = static_cast<unsigned>(n);
+        } else if (a == "--screenshot") {
+            const auto v = value("a PNG file name");
+            if (!v) return r;
+            o.screenshot = *v;
+        } else if (a == "--size") {
+            const auto v = value("a size such as 1280x720");
+            if (!v) return r;
+            const auto x = v->find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ToInt(v->substr(0, x), w) || !ToInt(v->substr(x + 1), h) || w < 320 ||
+                h < 240 || w > 7680 || h > 4320) {
+                r.error = "--size needs WIDTHxHEIGHT between 320x240 and 7680x4320, not \"" + *v + "\"";
+                return r;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--dev") {
             o.development = true;
         } else if (a == "--fresh-profile") {
@@ -75,6 +91,9 @@ void PrintUsage(std::ostream& out) {
            "                      (default: $XDG_DATA_HOME/zarvic or ~/.local/share/zarvic)\n"
            "  --config-dir DIR    keep the settings in DIR (default: $XDG_CONFIG_HOME/zarvic or ~/.config/zarvic)\n"
            "  --seed N            seed the random generator for a reproducible run\n"
+           "  --screenshot FILE   write a PNG of the last frame (with --frames; needs a window, or\n"
+           "                      SDL_VIDEODRIVER=offscreen without a display)\n"
+           "  --size WxH          window size in pixels (default 1280x720)\n"
            "  --dev               development build switches (debug start state, fresh profile)\n"
            "  --fresh-profile     with --dev: start from the default profile\n"
            "  --version           print the version and exit\n"

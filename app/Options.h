@@ -16,6 +16,9 @@ struct Options {
     bool development = false;
     bool freshProfile = false;
     std::optional<unsigned> seed;
+    std::string screenshot;  // PNG of the last frame
+    int width = 1280;
+    int height = 720;
     bool help = false;
     bool version = false;
 };

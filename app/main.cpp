@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <algorithm>
 #include <memory>
 
 #include "app/Options.h"
@@ -17,6 +18,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SettingsStore.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 
@@ -60,27 +64,63 @@ int main(int argc, char** argv) {
     engine::SystemClock systemClock;
     engine::Engine eng(opt.headless ? nullptr : &systemClock);
     game::PlatformSystems systems(eng, opt.headless);
+    engine::LoopOptions loop;
+    loop.frames = opt.frames;
+    loop.width = opt.width;
+    loop.height = opt.height;
+    if (!opt.screenshot.empty() && opt.headless) {
+        std::cerr << "zarvic: --screenshot needs a window (try SDL_VIDEODRIVER=offscreen without --headless)\n";
+        return 2;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<render::IRenderer> renderer;
+    if (!opt.headless) {
+        std::string error;
+        window = engine::Window::Create(loop, &error);
+        if (!window) {
+            std::cerr << "zarvic: " << error << "\n(use --headless to run without a display)\n";
+            return 1;
+        }
+        renderer = render::CreateGLRenderer();
+        if (!renderer) {
+            std::cerr << "zarvic: OpenGL 3.3 is needed to draw the game\n";
+            return 1;
+        }
+    } else {
+        renderer = std::make_unique<render::NullRenderer>();
+    }
+    auto renderSystem = std::make_unique<render::RenderSystem>(eng, std::move(renderer));
+    if (window) {
+        engine::Window* w = window.get();
+        renderSystem->SetDrawableSizeSource([w] { return w->DrawableSize(); });
+    }
+
     game::GameSceneOptions sceneOptions;
     sceneOptions.clearProfile = opt.freshProfile;
     game::RegisterGameScenes(eng.Scenes(), sceneOptions);
     eng.Scenes().LoadScene(0);
     eng.Scenes().ProcessLoads();
 
-    engine::LoopOptions loop;
-    loop.frames = opt.frames;
     int status = 0;
+    if (!opt.screenshot.empty()) {
+        const int last = opt.frames > 0 ? opt.frames - 1 : 0;
+        if (opt.frames <= 0) loop.frames = 1;
+        render::RenderSystem* rs = renderSystem.get();
+        loop.afterFrame = [rs, last, &opt, &status](int frame) {
+            if (frame != last) return;
+            std::string error;
+            if (!rs->Renderer().SaveScreenshot(opt.screenshot, &error)) status = 1;
+        };
+    }
     if (opt.headless) {
-        status = engine::RunHeadless(eng, loop);
+        status = std::max(status, engine::RunHeadless(eng, loop));
     } else {
-        std::string error;
-        auto window = engine::Window::Create(loop, &error);
-        if (!window) {
-            std::cerr << "zarvic: " << error << "\n(use --headless to run without a display)\n";
-            return 1;
-        }
-        status = engine::RunWindowed(eng, *window, loop);
+        status = std::max(status, engine::RunWindowed(eng, *window, loop));
     }
     eng.Shutdown();
+    renderSystem.reset();  // before the window's context goes
+    window.reset();
     settings.Save();
     return status;
 }

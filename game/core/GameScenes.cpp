@@ -5,6 +5,7 @@
 #include "game/core/MainMenuGame.h"
 #include "game/core/ManagersCreator.h"
 #include "game/core/ZarvicGame.h"
+#include "game/gui/MenuBackdrop.h"
 #include "game/missions/LocationConfig.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         mc->_defaultProfile = DefaultProfile::Load();
         creator->SetActive(true);
         GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>();
+        GameObject::Create("MenuBackdrop")->AddComponent<MenuBackdrop>();
     });
     const auto locations = LocationConfig::Load();
     scenes.RegisterScene(kLoadingScene, [locations](Scene&) {

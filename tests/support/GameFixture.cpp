@@ -4,6 +4,7 @@
 #include "game/core/GameScenes.h"
 #include "game/core/MainMenuGame.h"
 #include "platform/engine/Application.h"
+#include "platform/render/NullRenderer.h"
 
 namespace testing_support {
 
@@ -14,10 +15,12 @@ GameFixture::GameFixture() {
     game::MainMenuGame::ResetRunState();
     game::GameManager::IsFirstStart = false;
     _systems = std::make_unique<game::PlatformSystems>(Eng(), true);
+    _render = std::make_unique<render::RenderSystem>(Eng(), std::make_unique<render::NullRenderer>());
 }
 
 GameFixture::~GameFixture() {
     _systems.reset();
+    _render.reset();
     engine::Application::ClearSystemLanguageOverride();
     engine::Application::SetDevelopmentBuild(ZARVIC_DEVELOPMENT_BUILD != 0);
 }

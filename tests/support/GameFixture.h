@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/core/PlatformSystems.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/engine/Resources.h"
 #include "tests/support/EngineFixture.h"
 
@@ -28,6 +29,7 @@ protected:
 
 private:
     std::unique_ptr<game::PlatformSystems> _systems;
+    std::unique_ptr<render::RenderSystem> _render;
 };
 
 }  // namespace testing_support
