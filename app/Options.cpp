@@ -70,6 +70,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.development = true;
         } else if (a == "--fresh-profile") {
             o.freshProfile = true;
+        } else if (a == "--list-notifications") {
+            o.listNotifications = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -96,6 +98,7 @@ void PrintUsage(std::ostream& out) {
            "  --size WxH          window size in pixels (default 1280x720)\n"
            "  --dev               development build switches (debug start state, fresh profile)\n"
            "  --fresh-profile     with --dev: start from the default profile\n"
+           "  --list-notifications  print the scheduled reminders and exit\n"
            "  --version           print the version and exit\n"
            "  -h, --help          print this help and exit\n";
 }

@@ -20,6 +20,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool help = false;
+    bool listNotifications = false;
     bool version = false;
 };
 

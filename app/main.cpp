@@ -21,6 +21,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/LocalNotifications.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ int main(int argc, char** argv) {
     if (!opt.configDir.empty()) Application::SetConfigPath(opt.configDir);
     if (opt.seed) engine::Random::InitState(*opt.seed);
     if (opt.headless) Application::SetOpenURLEnabled(false);
+    if (opt.listNotifications) {
+        const std::string list = services::LocalNotifications::Describe();
+        std::cout << (list.empty() ? "No reminders are scheduled.\n" : list);
+        return 0;
+    }
     engine::Resources::SetDataRoot(engine::Resources::FindDataRoot(ExecutablePath(argv[0])));
 
     engine::SettingsStore settings(Application::ConfigPath() / "settings.json");

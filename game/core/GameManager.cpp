@@ -4,6 +4,8 @@
 
 #include "game/core/DebugLogger.h"
 #include "game/core/SoundBridge.h"
+#include "game/localization/DTextSource.h"
+#include "game/services/NotificationService.h"
 
 namespace game {
 
@@ -14,7 +16,10 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     StartRoutine(DeferredStart());
-    // The daily reminder notification is scheduled by the notification service once it exists.
+    // The daily reminder, renewed at every start of the application.
+    NotificationService::Cancel(kReminderNotification);
+    NotificationService::CreateRepeatableNotification(kReminderNotification, Application::ProductName(),
+                                                      DLocalizationManager::Instance()->GetLocalText("push_3"));
 }
 
 void GameManager::Init(bool isDebug, StateGameEnum debugGameState, const std::string& musicClip, float musicValue,

@@ -20,6 +20,7 @@ struct CarMainParameters;
 class GameManager : public Singleton<GameManager> {
 public:
     static constexpr const char* kLoadingScene = "Loading";
+    static constexpr int kReminderNotification = 3;
     static constexpr const char* kNotFoundMessage = "IGame object not found in scene! Game didn't launch..";
 
     // Called once by the managers creator. `musicClip` names a clip of the sound library

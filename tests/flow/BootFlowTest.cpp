@@ -7,6 +7,7 @@
 #include "game/core/MainMenuGame.h"
 #include "game/core/ZarvicGame.h"
 #include "game/localization/DTextSource.h"
+#include "platform/services/LocalNotifications.h"
 #include "tests/support/GameFixture.h"
 
 using namespace game;
@@ -100,6 +101,26 @@ TEST_F(BootFlowTest, LevelAndBackThroughTheLoadingScene) {
     EXPECT_EQ(engine::FindObjectsOfType<DataManager>(true).size(), 1u);
     EXPECT_EQ(GameManager::Instance()->InitCount(), 1);
     EXPECT_EQ(DataManager::Instance()->InitCount(), 1);
+}
+
+TEST_F(BootFlowTest, EveryStartRenewsTheDailyReminder) {
+    services::ScheduledNotification old;
+    old.id = 3;
+    old.text = "left over from the last run";
+    services::LocalNotifications::Send(old);
+    BootGame();
+    ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() == 1; }));
+    const auto scheduled = services::LocalNotifications::Scheduled();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].id, 3);
+    EXPECT_EQ(scheduled[0].title, "Zarvic");
+    EXPECT_EQ(scheduled[0].text, DLocalizationManager::Instance()->GetLocalText("push_3"));
+    EXPECT_NE(scheduled[0].text, old.text);
+    ASSERT_TRUE(scheduled[0].repeatInterval.has_value());
+    EXPECT_EQ(scheduled[0].repeatInterval->count(), 24 * 3600);
+    const auto channels = services::LocalNotifications::Channels();
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0].name, "Channel 3");
 }
 
 TEST_F(BootFlowTest, ASecondRunShowsTheStartInterstitialFirst) {
