@@ -223,7 +223,9 @@ TEST(Bodies, StaleIdsAreIgnoredAfterTheSlotIsReused) {
     AddGround(world);
     const BodyId first = world.CreateBody(DynamicBox({0.0f, 2.0f, 0.0f}));
     const ColliderId firstCollider = world.GetColliders(first).front();
+    const WheelId wheel = world.CreateWheel(first, {0.0f, -0.5f, 0.0f});
     world.DestroyBody(first);
+    EXPECT_EQ(world.GetWheel(wheel), nullptr);
     const BodyId second = world.CreateBody(DynamicBox({5.0f, 2.0f, 0.0f}));
 
     EXPECT_EQ(second.Index, first.Index);

@@ -106,9 +106,9 @@ TEST_P(Steering, PositiveAngleTurnsTowardPlusX) {
 
     Simulate(world, 3.0f);
 
-    const float side = glm::dot(Forward(world, car.Body), glm::vec3(1, 0, 0));
-    EXPECT_GT(side * angle, 0.2f * std::abs(angle) / 15.0f);
-    EXPECT_GT(world.GetPosition(car.Body).x * angle, 0.0f);
+    const float sign = angle > 0 ? 1.0f : -1.0f;
+    EXPECT_GT(glm::dot(Forward(world, car.Body), glm::vec3(1, 0, 0)) * sign, 0.5f);
+    EXPECT_GT(world.GetPosition(car.Body).x * sign, 1.0f);
     // The car follows its heading rather than sliding sideways.
     const glm::vec3 v = world.GetVelocity(car.Body);
     const float slip = glm::dot(glm::normalize(v), Forward(world, car.Body));
