@@ -18,6 +18,11 @@ int SoundBridge::PlayMusic(const std::string& clip, float volume, bool loop, boo
 
 void SoundBridge::StopAllMusic() { audio::SoundManager::Instance().StopAllMusic(); }
 
+float SoundBridge::ClipLength(const std::string& clip) {
+    const auto c = audio::ClipLibrary::Get(clip);
+    return c ? c->LengthSeconds() : 0.0f;
+}
+
 void SoundBridge::PlaySound(const std::string& clip, float volume) {
     audio::SoundManager::Instance().PlaySound(audio::ClipLibrary::Get(clip), volume);
 }

@@ -10,6 +10,8 @@ public:
     // Returns the music id, or -1 when nothing plays.
     static int PlayMusic(const std::string& clip, float volume, bool loop, bool persist, float fadeIn, float fadeOut);
     static void StopAllMusic();
+    // Seconds of the clip; 0 for an unknown one.
+    static float ClipLength(const std::string& clip);
     static void PlaySound(const std::string& clip, float volume = 1.0f);
     static void PlayUISound(const std::string& clip, float volume = 1.0f);
     static void SetGlobalMusicVolume(float volume);

@@ -1,6 +1,8 @@
 #include "game/core/ZarvicGame.h"
 
 #include "game/core/GameManager.h"
+#include "game/core/SoundBridge.h"
+#include "platform/engine/Random.h"
 
 namespace game {
 
@@ -15,5 +17,25 @@ void ZarvicGame::StartGame() {
 }
 
 void ZarvicGame::StartRace() { GameManager::Instance()->SetStateGame(StateGameEnum::Game); }
+
+void ZarvicGame::PlayMainMusic() {
+    if (_mainsAudioClip.empty()) return;
+    if (_countPlaySound < 2) {
+        _countPlaySound = 3;
+        _indexSound = engine::Random::Range(0, static_cast<int>(_mainsAudioClip.size()));
+    } else {
+        --_countPlaySound;
+    }
+    const std::string& clip = _mainsAudioClip[static_cast<std::size_t>(_indexSound)];
+    SoundBridge::StopAllMusic();
+    SoundBridge::PlayMusic(clip, 1.0f, false, false, 1.0f, 1.0f);
+    StopRoutine(_musicRoutine);
+    _musicRoutine = StartRoutine(NextTrackAfter(SoundBridge::ClipLength(clip)));
+}
+
+Routine ZarvicGame::NextTrackAfter(float seconds) {
+    co_await WaitSeconds(seconds);
+    PlayMainMusic();
+}
 
 }  // namespace game

@@ -14,8 +14,11 @@ class ZarvicGame : public Singleton<ZarvicGame>, public IGame {
 public:
     void StartGame() override;
     void StartRace();
+    // Starts or advances the in-game music: each randomly picked track plays three times.
+    void PlayMainMusic();
 
     int StartCount() const { return _startCount; }
+    int IndexSound() const { return _indexSound; }
 
     std::vector<std::string> _mainsAudioClip{"music_drive_1", "music_drive_2", "music_drive_3"};
 
@@ -23,6 +26,8 @@ private:
     int _indexSound = 0;
     int _countPlaySound = 0;
     int _startCount = 0;
+    RoutineHandle _musicRoutine;
+    Routine NextTrackAfter(float seconds);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
+#include "game/core/ZarvicGame.h"
 #include "tests/support/GameFixture.h"
 
 using namespace game;
@@ -113,6 +114,28 @@ TEST_F(GameStateTest, RuntimeConfigIsReadFromDataAndRetriedWhileMissing) {
     ASSERT_NE(gm->RuntimeConfig(), nullptr);
     EXPECT_TRUE(gm->RuntimeConfig()->UnlockAll);
     EXPECT_TRUE(gm->RuntimeConfig()->DisableLogs);  // absent field keeps its default
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameStateTest, InGameMusicPlaysEachRandomPickThreeTimes) {
+    auto* root = GameObject::Create("root")->AddComponent<game::ZarvicGame>();
+    root->_mainsAudioClip = {"music_drive_1", "music_drive_2"};
+    for (int trial = 0; trial < 8; ++trial) {
+        std::vector<int> picks;
+        for (int i = 0; i < 6; ++i) {
+            root->PlayMainMusic();
+            picks.push_back(root->IndexSound());
+        }
+        EXPECT_EQ(picks[0], picks[1]);
+        EXPECT_EQ(picks[1], picks[2]);
+        EXPECT_EQ(picks[3], picks[4]);
+        EXPECT_EQ(picks[4], picks[5]);
+    }
+    root->_mainsAudioClip.clear();
+    root->PlayMainMusic();  // nothing to play: no change, no crash
 }
 
 }  // namespace
