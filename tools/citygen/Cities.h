@@ -13,6 +13,11 @@ City MakeSuburb(std::uint64_t seed);     // Location 2: curved streets, houses a
 City MakePort(std::uint64_t seed);       // Location 3: quays, long straights, warehouses, cranes
 City MakeHillTown(std::uint64_t seed);   // Location 4: winding roads over a hill, an old town on top
 
+// The seed the committed files were made with, and the maker of location 1 to 4.
+constexpr std::uint64_t kDefaultSeed = 2024;
+std::uint64_t CitySeed(std::uint64_t baseSeed, int location);
+City MakeCity(int location, std::uint64_t baseSeed = kDefaultSeed);
+
 // Shared final stages: points, traffic and missions.
 void FinishGamePoints(City& city, Rng& rng, double trafficLoopSize);
 

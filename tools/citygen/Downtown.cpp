@@ -197,6 +197,18 @@ City MakeDowntown(std::uint64_t seed) {
     return city;
 }
 
+std::uint64_t CitySeed(std::uint64_t baseSeed, int location) { return baseSeed * 10 + static_cast<std::uint64_t>(location); }
+
+City MakeCity(int location, std::uint64_t baseSeed) {
+    const std::uint64_t seed = CitySeed(baseSeed, location);
+    switch (location) {
+        case 1: return MakeDowntown(seed);
+        case 2: return MakeSuburb(seed);
+        case 3: return MakePort(seed);
+        default: return MakeHillTown(seed);
+    }
+}
+
 void FinishGamePoints(City& city, Rng& rng, double trafficLoopSize) {
     Rng points = rng.Fork(10);
     PlacePickups(city, points, 48, 12, 12, 8);

@@ -39,10 +39,16 @@ std::vector<Vec2> PlaceAlong(const Polyline& lane, double maxSpacing, double max
         picks.push_back(best);
         last = best;
     }
-    // Split overly long links evenly (straight lanes) and drop a crowded point before the end.
+    // Drop a crowded point just before the end when the lane is straight enough there.
+    if (picks.size() >= 3 && glm::length(s[picks.back()] - s[picks[picks.size() - 2]]) < 10.0) {
+        const std::size_t from = picks[picks.size() - 3];
+        const std::size_t to = picks.back();
+        bool straight = glm::length(s[to] - s[from]) <= maxSpacing;
+        for (std::size_t m = from + 1; m < to && straight; ++m) straight = DistancePointSegment(s[m], s[from], s[to]) <= maxDeviation;
+        if (straight) picks.erase(picks.end() - 2);
+    }
     std::vector<Vec2> out;
-    for (std::size_t i = 0; i < picks.size(); ++i) out.push_back(s[picks[i]]);
-    if (out.size() >= 3 && glm::length(out[out.size() - 1] - out[out.size() - 2]) < 10.0) out.erase(out.end() - 2);
+    for (std::size_t i : picks) out.push_back(s[i]);
     return out;
 }
 

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     std::filesystem::path out = "data/locations";
     std::filesystem::path maps = "docs/maps";
     int only = 0;
-    std::uint64_t seed = 2024;
+    std::uint64_t seed = kDefaultSeed;
     bool writeMaps = true;
     bool zoom = false;
     Vec2 zoomAt{0.0};
@@ -131,13 +131,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     if (writeMaps) std::filesystem::create_directories(maps);
 
-    using Maker = City (*)(std::uint64_t);
-    const Maker makers[4] = {MakeDowntown, MakeSuburb, MakePort, MakeHillTown};
     for (int loc = 1; loc <= 4; ++loc) {
         if (only != 0 && only != loc) continue;
         City city;
         try {
-            city = makers[loc - 1](seed * 10 + static_cast<std::uint64_t>(loc));
+            city = MakeCity(loc, seed);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "citygen: Location%d failed: %s\n", loc, e.what());
             return 1;
@@ -153,7 +151,17 @@ int main(int argc, char** argv) {
             const std::string base = (maps / ("location" + std::to_string(loc))).string();
             const Vec2 size = city.max - city.min;
             WriteMap(city, base + ".png", std::max(size.x, size.y) / 1600.0);
-            const Vec2 mid = (city.min + city.max) * 0.5;
+            // The close-up shows the junction nearest the middle of the city.
+            Vec2 mid = (city.min + city.max) * 0.5;
+            double best = 1e18;
+            Vec2 pick = mid;
+            for (const Junction& j : city.net.junctions) {
+                if (j.arms.size() >= 3 && glm::length(j.pos - mid) < best) {
+                    best = glm::length(j.pos - mid);
+                    pick = j.pos;
+                }
+            }
+            mid = pick;
             WriteMap(city, base + "_detail.png", 0.2, mid - Vec2(110.0), mid + Vec2(110.0));
             if (zoom) WriteMap(city, base + "_zoom.png", 0.25, zoomAt - Vec2(125.0), zoomAt + Vec2(125.0));
         }

@@ -242,7 +242,7 @@ bool WriteMap(const City& city, const std::string& path, double mpp, Vec2 lo, Ve
         } else if (f.kind == "bush") {
             cv.Disc(f.pos, 1.2, {64, 130, 58}, 0.8);
         } else if (f.kind == "crane") {
-            cv.Fill(BoxOutline(OrientedBox(f.pos, f.rot, 14.0, 30.0)), {232, 176, 24});
+            cv.Fill(BoxOutline(OrientedBox(f.pos, f.rot, 12.0, 12.0)), {232, 176, 24});
         } else if (detail) {
             Rgb c{120, 120, 120};
             if (f.kind == "lamp") c = {250, 232, 110};

@@ -169,18 +169,9 @@ bool Placer::BoxFree(const Box& box, double roadClearance, double buildingGap) c
     }
     if (Blocked(box.centre)) return false;
     if (BoxRoadDistance(box) < roadClearance) return false;
+    if (Overlaps(box, buildingGap)) return false;
     const double r = glm::length(box.half) + buildingGap;
     bool clash = false;
-    ForCells(box.centre - Vec2(r), box.centre + Vec2(r), [&](std::size_t c) {
-        if (clash) return;
-        for (int id : _buildingCells[c]) {
-            if (BoxesOverlap(box, _city.buildings[static_cast<std::size_t>(id)].box, buildingGap)) {
-                clash = true;
-                return;
-            }
-        }
-    });
-    if (clash) return false;
     // Furniture already placed (trees, cranes) keeps its spot.
     ForCells(box.centre - Vec2(r), box.centre + Vec2(r), [&](std::size_t c) {
         for (int id : _furnitureCells[c]) {
@@ -188,6 +179,17 @@ bool Placer::BoxFree(const Box& box, double roadClearance, double buildingGap) c
         }
     });
     return !clash;
+}
+
+bool Placer::Overlaps(const Box& box, double gap) const {
+    const double r = glm::length(box.half) + gap;
+    bool clash = false;
+    ForCells(box.centre - Vec2(r), box.centre + Vec2(r), [&](std::size_t c) {
+        for (int id : _buildingCells[c]) {
+            if (!clash && BoxesOverlap(box, _city.buildings[static_cast<std::size_t>(id)].box, gap)) clash = true;
+        }
+    });
+    return clash;
 }
 
 Vec2 Placer::NearestStreetDirection(Vec2 p, double* distance, int* street) const {
@@ -524,10 +526,12 @@ void PlaceTraffic(City& city, Rng& rng, double loopSize) {
             route.spawn.push_back(nu.mid ? 1 : 0);
             const bool turn = nu.chain >= 0 && nv.chain >= 0 && nu.chain != nv.chain;
             if (!turn) continue;
-            const int before = loop[(k + loop.size() - 1) % loop.size()];
-            const int after = loop[(k + 2) % loop.size()];
-            const Vec2 tin = glm::normalize(nu.pos - g.nodes[static_cast<std::size_t>(before)].pos);
-            const Vec2 tout = glm::normalize(g.nodes[static_cast<std::size_t>(after)].pos - nv.pos);
+            // Tangents from the lanes themselves, so a bend just past the junction does not
+            // swing the curve; the curve must stay on the junction surface or it is left out.
+            const Polyline& pin = g.chains[static_cast<std::size_t>(nu.chain)].path;
+            const Polyline& pout = g.chains[static_cast<std::size_t>(nv.chain)].path;
+            const Vec2 tin = glm::normalize(pin.back() - pin[pin.size() - 2]);
+            const Vec2 tout = glm::normalize(pout[1] - pout[0]);
             const double chordLen = glm::length(nv.pos - nu.pos);
             if (chordLen < 6.0) continue;
             Vec2 ctrl = (nu.pos + nv.pos) * 0.5;
@@ -536,9 +540,18 @@ void PlaceTraffic(City& city, Rng& rng, double loopSize) {
                 const double t = Cross(nv.pos - nu.pos, tout) / den;
                 if (t > 0.0 && t < chordLen * 1.2) ctrl = nu.pos + tin * t;
             }
+            const Polyline& surface = city.net.junctions[static_cast<std::size_t>(g.chains[static_cast<std::size_t>(nu.chain)].to)].outline;
+            std::vector<Vec2> curve;
             for (double t : {0.25, 0.5, 0.75}) {
-                const Vec2 q = nu.pos * ((1 - t) * (1 - t)) + ctrl * (2 * (1 - t) * t) + nv.pos * (t * t);
-                route.points.push_back(Round2(q));
+                const Vec2 q = Round2(nu.pos * ((1 - t) * (1 - t)) + ctrl * (2 * (1 - t) * t) + nv.pos * (t * t));
+                if (!PointInPolygon(q, surface)) {
+                    curve.clear();
+                    break;
+                }
+                curve.push_back(q);
+            }
+            for (const Vec2& q : curve) {
+                route.points.push_back(q);
                 route.spawn.push_back(0);
             }
         }

@@ -26,6 +26,8 @@ public:
     double BoxRoadDistance(const Box& box) const;
     bool BoxFree(const Box& box, double roadClearance, double buildingGap) const;
     bool InBuilding(Vec2 p, double margin) const;
+    // True when the box comes within `gap` of a building already placed.
+    bool Overlaps(const Box& box, double gap) const;
     bool Blocked(Vec2 p) const;
     // Unit direction of the street nearest to p, and its distance.
     Vec2 NearestStreetDirection(Vec2 p, double* distance = nullptr, int* street = nullptr) const;

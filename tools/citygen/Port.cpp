@@ -144,6 +144,7 @@ City MakePort(std::uint64_t seed) {
         const Polyline yard = Rect({x0 + layout.Range(0.0, 80.0), rows[3] + 30.0}, {std::min(x0 + layout.Range(380.0, 520.0), kEast - 40.0), kQuayZ - 30.0});
         yards.push_back(yard);
         city.areas.push_back({"yard", yard});
+        placer.Block(yard);
     }
     auto inYard = [&](Vec2 p) {
         for (const Polyline& y : yards) {
@@ -215,7 +216,6 @@ City MakePort(std::uint64_t seed) {
         },
         40.0);
     // Container stacks in the yards and on the piers, a second row of sheds elsewhere.
-    for (const Polyline& y : yards) placer.Block(y);
     std::vector<Polyline> stackZones = yards;
     for (const Polyline& a : pierAreas) stackZones.push_back(Rect(a[0] + Vec2(14.0, 20.0), a[2] - Vec2(14.0, 16.0)));
     for (const Polyline& zone : stackZones) {
@@ -232,7 +232,7 @@ City MakePort(std::uint64_t seed) {
                 b.height = 2.6 * build.Int(1, 4);
                 b.style = Style::Container;
                 b.colour = 3 + build.Int(0, 4);
-                if (placer.BoxRoadDistance(b.box) < 3.0) continue;
+                if (placer.BoxRoadDistance(b.box) < 3.0 || placer.Overlaps(b.box, 1.0)) continue;
                 bool clash = false;
                 for (const Furniture& f : city.furniture) clash = clash || (f.kind == "crane" && b.box.Contains(f.pos, 9.0));
                 if (!clash) placer.AddBuilding(b);
