@@ -100,7 +100,7 @@ City MakeDowntown(std::uint64_t seed) {
         placer.Block(plaza);
         plazaCentres.push_back(hall.box.centre);
         Rng dress = rng.Fork(50 + pi);
-        ScatterInArea(city, placer, dress, plaza, "bench", 22.0, 6.0);
+        ScatterInArea(placer, dress, plaza, "bench", 22.0, 6.0);
     }
 
     Rng fuel = rng.Fork(2);
@@ -167,8 +167,8 @@ City MakeDowntown(std::uint64_t seed) {
         50.0);
 
     Rng dress = rng.Fork(4);
-    ScatterInArea(city, placer, dress, park, "tree", 14.0, 6.0);
-    for (const Polyline& b : belts) ScatterInArea(city, placer, dress, b, "tree", 30.0, 8.0);
+    ScatterInArea(placer, dress, park, "tree", 14.0, 6.0);
+    for (const Polyline& b : belts) ScatterInArea(placer, dress, b, "tree", 30.0, 8.0);
     // Traffic lights on the corners where an avenue crosses.
     for (const Junction& j : city.net.junctions) {
         if (j.arms.size() < 4) continue;

@@ -236,7 +236,7 @@ City MakeHillTown(std::uint64_t seed) {
     PlaceAlongStreets(city, placer, dress, "lamp", 40.0, 0.5, true, [](const Street& st, int) { return st.spec.zone != kSerpentine; });
     PlaceAlongStreets(city, placer, dress, "tree", 22.0, 2.6, true, [](const Street& st, int) { return st.spec.zone == kValley; }, 3.0);
     PlaceAlongStreets(city, placer, dress, "hydrant", 140.0, 0.5, false, [](const Street& st, int) { return st.spec.zone != kSerpentine; }, 15.0);
-    ScatterInArea(city, placer, dress, squareArea, "bench", 16.0, 3.0);
+    ScatterInArea(placer, dress, squareArea, "bench", 16.0, 3.0);
     // Woods on the slopes, thicker in patches.
     for (double z = city.min.y + 30.0; z < city.max.y - 30.0; z += 19.0) {
         for (double x = city.min.x + 30.0; x < city.max.x - 30.0; x += 19.0) {

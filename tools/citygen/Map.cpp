@@ -116,12 +116,10 @@ private:
 Rgb AreaColour(const std::string& kind) {
     if (kind == "park") return {96, 152, 82};
     if (kind == "garden") return {132, 178, 100};
-    if (kind == "forest") return {66, 118, 62};
     if (kind == "water") return {64, 116, 178};
     if (kind == "plaza") return {206, 198, 180};
     if (kind == "pier") return {150, 150, 146};
     if (kind == "yard") return {158, 154, 142};
-    if (kind == "field") return {168, 182, 110};
     return {180, 180, 180};
 }
 
@@ -176,7 +174,7 @@ bool WriteMap(const City& city, const std::string& path, double mpp, Vec2 lo, Ve
             cv.Set(x, y, {std::min(255, static_cast<int>(ground.r * k)), std::min(255, static_cast<int>(ground.g * k)), std::min(255, static_cast<int>(ground.b * k))});
         }
     }
-    for (const std::string kind : {"field", "forest", "park", "garden", "yard", "water", "pier", "plaza"}) {
+    for (const std::string kind : {"park", "garden", "yard", "water", "pier", "plaza"}) {
         for (const Area& a : city.areas) {
             if (a.kind == kind) cv.Fill(a.outline, AreaColour(a.kind));
         }

@@ -315,8 +315,8 @@ void PlaceAlongStreets(City& city, Placer& placer, Rng& rng, const std::string& 
     }
 }
 
-void ScatterInArea(City& /*city*/, Placer& placer, Rng& rng, const Polyline& area, const std::string& kind, double spacing,
-                   double roadClearance) {
+void ScatterInArea(Placer& placer, Rng& rng, const Polyline& area, const std::string& kind, double spacing,
+                   double roadClearance, const Polyline* avoid) {
     Vec2 lo(1e18);
     Vec2 hi(-1e18);
     for (const Vec2& p : area) {
@@ -326,7 +326,7 @@ void ScatterInArea(City& /*city*/, Placer& placer, Rng& rng, const Polyline& are
     for (double z = lo.y + spacing * 0.5; z < hi.y; z += spacing) {
         for (double x = lo.x + spacing * 0.5; x < hi.x; x += spacing) {
             const Vec2 p{x + rng.Range(-0.4, 0.4) * spacing, z + rng.Range(-0.4, 0.4) * spacing};
-            if (!PointInPolygon(p, area)) continue;
+            if (!PointInPolygon(p, area) || (avoid && PointInPolygon(p, *avoid))) continue;
             if (placer.RoadDistance(p) < roadClearance || placer.InBuilding(p, 2.0) || !placer.FurnitureFree(p, spacing * 0.45)) continue;
             Furniture f;
             f.kind = kind;

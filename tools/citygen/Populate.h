@@ -81,8 +81,8 @@ using StreetFilter = std::function<bool(const Street& street, int streetId)>;
 void PlaceAlongStreets(City& city, Placer& placer, Rng& rng, const std::string& kind, double spacing, double offset,
                        bool bothSides, const StreetFilter& filter, double jitter = 0.0);
 // Trees or other items scattered inside an area, away from roads and buildings.
-void ScatterInArea(City& city, Placer& placer, Rng& rng, const Polyline& area, const std::string& kind, double spacing,
-                   double roadClearance);
+void ScatterInArea(Placer& placer, Rng& rng, const Polyline& area, const std::string& kind, double spacing,
+                   double roadClearance, const Polyline* avoid = nullptr);
 
 // Fuel zones with a kiosk beside each; call before the buildings.
 void PlaceFuelZones(City& city, Placer& placer, Rng& rng, int count);

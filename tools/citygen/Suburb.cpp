@@ -193,7 +193,7 @@ City MakeSuburb(std::uint64_t seed) {
     Placer placer(city);
     // A park with a pond in the middle of the suburb, away from the main crossing.
     {
-        const Vec2 c = net.junctions[static_cast<std::size_t>(0)].pos * 0.0 + Vec2(-kStep * 1.5, -kStep * 1.0);
+        const Vec2 c{-kStep * 1.5, -kStep * 1.0};
         double best = 1e18;
         Vec2 centre = c;
         // The roomiest spot near the intended place.
@@ -219,24 +219,17 @@ City MakeSuburb(std::uint64_t seed) {
         city.areas.push_back({"water", pond});
         placer.Block(park);
         Rng trees = rng.Fork(40);
-        std::vector<Vec2> ring;
-        ScatterInArea(city, placer, trees, park, "tree", 13.0, 6.0);
-        // Trees stay out of the pond.
-        city.furniture.erase(std::remove_if(city.furniture.begin(), city.furniture.end(),
-                                            [&](const Furniture& f) { return PointInPolygon(f.pos, pond); }),
-                             city.furniture.end());
+        ScatterInArea(placer, trees, park, "tree", 13.0, 6.0, &pond);
     }
-    Placer placer2(city);
-    placer2.Block(city.areas[0].outline);
 
     Rng fuel = rng.Fork(2);
-    PlaceFuelZones(city, placer2, fuel, 3);
+    PlaceFuelZones(city, placer, fuel, 3);
 
-    const Vec2 centre = net.junctions.empty() ? Vec2(0.0) : Vec2(0.0);
+    const Vec2 centre{0.0};  // the main crossing
     Rng build = rng.Fork(3);
     bool schoolPlaced = false;
     PlaceFrontage(
-        city, placer2, build,
+        city, placer, build,
         [&](const Street& st, int, int, Vec2 pos, Rng& r) -> std::optional<Lot> {
             Lot lot;
             const double d = glm::length(pos - centre);
@@ -280,39 +273,39 @@ City MakeSuburb(std::uint64_t seed) {
         const Building b = city.buildings[i];
         if (b.style != Style::House) continue;
         const Vec2 y = b.box.AxisY();
-        const Vec2 back = placer2.RoadDistance(b.box.centre + y * 12.0) > placer2.RoadDistance(b.box.centre - y * 12.0) ? y : -y;
+        const Vec2 back = placer.RoadDistance(b.box.centre + y * 12.0) > placer.RoadDistance(b.box.centre - y * 12.0) ? y : -y;
         for (double depth : {24.0, 16.0, 10.0}) {
             Box g;
             g.axisX = b.box.axisX;
             g.half = {b.box.half.x + 3.0, depth * 0.5};
             g.centre = b.box.centre + back * (b.box.half.y + 0.5 + depth * 0.5);
-            if (placer2.BoxRoadDistance(g) < 1.0) continue;
+            if (placer.BoxRoadDistance(g) < 1.0) continue;
             city.areas.push_back({"garden", g.Corners()});
             const Vec2 tree = g.centre + back * (depth * 0.2) + b.box.axisX * dress.Range(-b.box.half.x, b.box.half.x);
-            if (placer2.FurnitureFree(tree, 5.0) && !placer2.InBuilding(tree, 2.5)) placer2.AddFurniture({"tree", tree, dress.Range(0.0, 360.0)});
+            if (placer.FurnitureFree(tree, 5.0) && !placer.InBuilding(tree, 2.5)) placer.AddFurniture({"tree", tree, dress.Range(0.0, 360.0)});
             break;
         }
         const Vec2 bush = b.box.centre - back * (b.box.half.y + 2.0) + b.box.axisX * (b.box.half.x + 1.0) * (dress.Chance(0.5) ? 1.0 : -1.0);
-        if (placer2.RoadDistance(bush) > 3.5 && placer2.FurnitureFree(bush, 2.0) && !placer2.InBuilding(bush, 1.0)) {
-            placer2.AddFurniture({"bush", bush, 0.0});
+        if (placer.RoadDistance(bush) > 3.5 && placer.FurnitureFree(bush, 2.0) && !placer.InBuilding(bush, 1.0)) {
+            placer.AddFurniture({"bush", bush, 0.0});
         }
     }
-    PlaceAlongStreets(city, placer2, dress, "tree", 24.0, 3.8, true,
+    PlaceAlongStreets(city, placer, dress, "tree", 24.0, 3.8, true,
                       [](const Street& st, int) { return st.spec.zone == kMain; }, 3.0);
-    PlaceAlongStreets(city, placer2, dress, "lamp", 42.0, 0.6, true, nullptr);
-    PlaceAlongStreets(city, placer2, dress, "hydrant", 130.0, 0.5, false, nullptr, 15.0);
-    PlaceAlongStreets(city, placer2, dress, "bin", 90.0, 1.5, true,
+    PlaceAlongStreets(city, placer, dress, "lamp", 42.0, 0.6, true, nullptr);
+    PlaceAlongStreets(city, placer, dress, "hydrant", 130.0, 0.5, false, nullptr, 15.0);
+    PlaceAlongStreets(city, placer, dress, "bin", 90.0, 1.5, true,
                       [](const Street& st, int) { return st.spec.zone == kMain; }, 15.0);
     // Woods in the open spaces the streets leave.
     for (double z = city.min.y + 60.0; z < city.max.y - 40.0; z += 28.0) {
         for (double x = city.min.x + 60.0; x < city.max.x - 40.0; x += 28.0) {
             const Vec2 p{x + dress.Range(-9.0, 9.0), z + dress.Range(-9.0, 9.0)};
-            if (placer2.RoadDistance(p) < 45.0 || placer2.InBuilding(p, 25.0) || placer2.Blocked(p) || !placer2.FurnitureFree(p, 14.0)) continue;
+            if (placer.RoadDistance(p) < 45.0 || placer.InBuilding(p, 25.0) || placer.Blocked(p) || !placer.FurnitureFree(p, 14.0)) continue;
             bool garden = false;
             for (std::size_t a = 1; a < city.areas.size() && !garden; ++a) {
                 garden = city.areas[a].kind == "garden" && glm::length(city.areas[a].outline[0] - p) < 40.0 && PointInPolygon(p, city.areas[a].outline);
             }
-            if (!garden) placer2.AddFurniture({"tree", p, dress.Range(0.0, 360.0)});
+            if (!garden) placer.AddFurniture({"tree", p, dress.Range(0.0, 360.0)});
         }
     }
 
