@@ -1,0 +1,153 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/DrawBuilder.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace ui {
+
+namespace {
+// Enabled canvases; the engine runs on one thread.
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+uint64_t g_enableSerial = 0;
+uint64_t g_layoutPass = 0;
+}  // namespace
+
+struct Canvas::Node {
+    const RectTransform* rect = nullptr;  // whose local rectangle children are placed in
+    Affine2 toCanvas;
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocks = true;
+};
+
+struct Canvas::Walk {
+    Affine2 canvasToScreen;
+    DrawBuilder* builder = nullptr;
+    int* drawOrder = nullptr;
+};
+
+float Canvas::ComputeScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
+    if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    const float logWidth = std::log2(screen.x / reference.x);
+    const float logHeight = std::log2(screen.y / reference.y);
+    const float m = std::clamp(match, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * m);
+}
+
+void Canvas::Awake() { RectTransform::Of(GetGameObject()); }
+
+void Canvas::OnEnable() {
+    _enableSerial = ++g_enableSerial;
+    Registry().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Registry()) {
+        bool nested = false;
+        for (engine::GameObject* p = c->GetGameObject().Parent(); p && !nested; p = p->Parent()) {
+            if (auto* above = p->GetComponent<Canvas>(); above && above->IsEnabled()) nested = true;
+        }
+        if (!nested) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->_sortOrder != b->_sortOrder) return a->_sortOrder < b->_sortOrder;
+        return a->_enableSerial < b->_enableSerial;
+    });
+    return out;
+}
+
+void Canvas::UpdateLayout(glm::vec2 screenPixels) {
+    int order = 0;
+    Run(screenPixels, nullptr, nullptr, order);
+}
+
+void Canvas::Draw(glm::vec2 screenPixels, DrawList& list, UiAssets& assets) {
+    int order = 0;
+    Run(screenPixels, &list, &assets, order);
+}
+
+void Canvas::LayoutAll(glm::vec2 screenPixels) {
+    int order = 0;
+    for (Canvas* c : ActiveCanvases()) c->Run(screenPixels, nullptr, nullptr, order);
+}
+
+void Canvas::DrawAll(glm::vec2 screenPixels, DrawList& list, UiAssets& assets) {
+    int order = 0;
+    for (Canvas* c : ActiveCanvases()) c->Run(screenPixels, &list, &assets, order);
+}
+
+void Canvas::Run(glm::vec2 screenPixels, DrawList* list, UiAssets* assets, int& drawOrder) {
+    _screenPixels = glm::max(screenPixels, glm::vec2(1.0f));
+    _scale = ComputeScaleFactor(_screenPixels, _reference, _match);
+    _pass = ++g_layoutPass;
+    _targets.clear();
+
+    Walk walk;
+    walk.canvasToScreen = Affine2::Scale(_scale);
+    walk.drawOrder = &drawOrder;
+    DrawList unused;
+    DrawBuilder builder(list ? *list : unused, assets ? *assets : UiAssets::Shared(), _scale);
+    if (list) walk.builder = &builder;
+
+    RectTransform* root = RectTransform::Of(GetGameObject());
+    root->PlaceAsRoot(Size(), walk.canvasToScreen, this);
+    Node node;
+    Enter(*root, node, walk);
+    for (const auto& child : GetGameObject().Children()) Visit(*child, node, walk);
+}
+
+void Canvas::Enter(RectTransform& rt, Node& node, Walk& walk) {
+    rt._layoutPass = _pass;
+    rt._drawOrder = (*walk.drawOrder)++;
+    node.rect = &rt;
+    node.toCanvas = rt.LocalToCanvas();
+    if (CanvasGroup* g = rt._group; g && g->IsEnabled()) {
+        if (g->IgnoreParentGroups()) {
+            node.alpha = g->Alpha();
+            node.interactable = g->Interactable();
+            node.blocks = g->BlocksRaycasts();
+        } else {
+            node.alpha *= g->Alpha();
+            node.interactable = node.interactable && g->Interactable();
+            node.blocks = node.blocks && g->BlocksRaycasts();
+        }
+    }
+    rt._groupsInteractable = node.interactable;
+    for (Graphic* g : rt._graphics) {
+        if (!g->IsEnabled()) continue;
+        if (walk.builder && node.alpha > 0.0f) {
+            walk.builder->Begin(rt.LocalToScreen(), node.alpha);
+            g->Populate(*walk.builder, rt);
+        }
+        if (g->RaycastTarget() && node.blocks) {
+            _targets.push_back(RaycastTarget{g, &rt, rt.LocalToScreen().Inverse()});
+        }
+    }
+}
+
+void Canvas::Visit(engine::GameObject& go, const Node& parent, Walk& walk) {
+    if (!go.ActiveSelf() || go.IsDestroyPending()) return;
+    Node node = parent;
+    if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+        rt->Place(parent.rect->LocalRect(), parent.toCanvas, walk.canvasToScreen, this);
+        Enter(*rt, node, walk);
+    }
+    for (const auto& child : go.Children()) Visit(*child, node, walk);
+}
+
+}  // namespace ui

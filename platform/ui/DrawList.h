@@ -1,0 +1,30 @@
+#pragma once
+// What the canvases draw in one frame: quads in screen pixels (y down), in drawing order, with
+// the atlas page they sample. The renderer bridge turns them into overlay quads.
+
+#include <array>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
+
+namespace ui {
+
+struct DrawQuad {
+    // Corners: top-left, top-right, bottom-right, bottom-left (as the element sees them).
+    std::array<glm::vec2, 4> positions{};
+    std::array<glm::vec2, 4> uvs{};
+    std::array<Color, 4> colors{};
+    int page = 0;
+    bool clip = false;
+    render::PixelRect clipRect;
+};
+
+struct DrawList {
+    std::vector<DrawQuad> quads;
+    void Clear() { quads.clear(); }
+};
+
+}  // namespace ui

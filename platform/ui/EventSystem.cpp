@@ -1,0 +1,322 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace ui {
+
+namespace {
+
+constexpr float kDragThreshold = 10.0f;  // pixels
+
+std::vector<EventSystem*>& Systems() {
+    static std::vector<EventSystem*> systems;
+    return systems;
+}
+
+// The nearest component at or above `go` that handles H.
+template <class H>
+engine::Component* FindHandler(engine::GameObject* go) {
+    for (; go; go = go->Parent()) {
+        if (!go->ActiveInHierarchy()) continue;
+        for (const auto& c : go->Components()) {
+            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return c.get();
+        }
+    }
+    return nullptr;
+}
+
+template <class H>
+H* As(const engine::Ref<engine::Component>& ref) {
+    engine::Component* c = ref.Get();
+    return c && c->IsActiveAndEnabled() ? dynamic_cast<H*>(c) : nullptr;
+}
+
+template <class H, class F>
+void ForEachHandlerOn(engine::GameObject& go, F&& f) {
+    for (const auto& c : go.Components()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<H*>(c.get())) f(*h);
+    }
+}
+
+bool IsSelfOrAncestor(const engine::GameObject* ancestor, const engine::GameObject* go) {
+    for (; go; go = go->Parent()) {
+        if (go == ancestor) return true;
+    }
+    return false;
+}
+
+glm::vec2 DirectionVector(MoveDirection d) {
+    switch (d) {
+        case MoveDirection::Left: return {-1.0f, 0.0f};
+        case MoveDirection::Right: return {1.0f, 0.0f};
+        case MoveDirection::Up: return {0.0f, -1.0f};
+        case MoveDirection::Down: return {0.0f, 1.0f};
+    }
+    return {0.0f, 0.0f};
+}
+
+}  // namespace
+
+EventSystem::EventSystem(engine::InputState* input) : _input(input) { Systems().push_back(this); }
+
+EventSystem::~EventSystem() {
+    auto& s = Systems();
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+}
+
+EventSystem* EventSystem::Current() { return Systems().empty() ? nullptr : Systems().back(); }
+
+engine::InputState& EventSystem::In() const { return _input ? *_input : engine::Input::State(); }
+
+glm::vec2 EventSystem::PixelSize() const {
+    if (_pixelSize.x > 0 && _pixelSize.y > 0) return glm::vec2(_pixelSize);
+    return glm::max(glm::vec2(In().ScreenSize()), glm::vec2(1.0f));
+}
+
+glm::vec2 EventSystem::ToPixels(glm::vec2 windowPoint) const {
+    const glm::vec2 window = glm::max(glm::vec2(In().ScreenSize()), glm::vec2(1.0f));
+    return windowPoint * PixelSize() / window;
+}
+
+Graphic* EventSystem::Raycast(glm::vec2 pixel) const {
+    const auto canvases = Canvas::ActiveCanvases();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        const auto& targets = (*c)->RaycastTargets();
+        for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
+            if (t->rect->LocalRect().Contains(t->screenToLocal.Apply(pixel))) return t->graphic;
+        }
+    }
+    return nullptr;
+}
+
+engine::GameObject* EventSystem::RaycastObject(glm::vec2 pixel) const {
+    Graphic* g = Raycast(pixel);
+    return g ? &g->GetGameObject() : nullptr;
+}
+
+void EventSystem::Process() {
+    engine::InputState& in = In();
+    Canvas::LayoutAll(PixelSize());
+    ProcessPointer(in);
+    ProcessKeys(in);
+}
+
+void EventSystem::ProcessPointer(engine::InputState& in) {
+    const glm::vec2 pointer = ToPixels(in.PointerPosition());
+    engine::GameObject* target = RaycastObject(pointer);
+    _overUi = target != nullptr;
+    _data.position = pointer;
+    _data.delta = pointer - _lastPointer;
+    _data.button = 0;
+    _data.hovered = target;
+    _lastPointer = pointer;
+
+    UpdateHover(target, _data);
+
+    if (in.GetPointerDown(0)) {
+        _focused.Reset();
+        _pressActive = true;
+        _pressBeganOnUi = target != nullptr;
+        _data.pressPosition = pointer;
+        _data.dragging = false;
+        _downHandler = FindHandler<IPointerDownHandler>(target);
+        _clickHandler = FindHandler<IPointerClickHandler>(target);
+        _dragHandler = FindHandler<IDragHandler>(target);
+        if (auto* h = As<IPointerDownHandler>(_downHandler)) h->OnPointerDown(_data);
+    }
+
+    if (_pressActive && (in.GetPointer(0) || in.GetPointerUp(0))) {
+        if (auto* drag = As<IDragHandler>(_dragHandler)) {
+            if (!_data.dragging) {
+                const float moved = glm::length(pointer - _data.pressPosition);
+                const bool start = drag->UsesDragThreshold() ? moved >= kDragThreshold : moved > 0.0f;
+                if (start) {
+                    _data.dragging = true;
+                    drag->OnBeginDrag(_data);
+                }
+            }
+            if (_data.dragging && _data.delta != glm::vec2(0.0f)) drag->OnDrag(_data);
+        }
+    }
+
+    if (_pressActive && in.GetPointerUp(0)) {
+        if (auto* up = As<IPointerUpHandler>(_downHandler)) up->OnPointerUp(_data);
+        engine::Component* releasedOver = FindHandler<IPointerClickHandler>(target);
+        if (auto* click = As<IPointerClickHandler>(_clickHandler); click && releasedOver == _clickHandler.Get()) {
+            click->OnPointerClick(_data);
+        }
+        if (_data.dragging) {
+            if (auto* drag = As<IDragHandler>(_dragHandler)) drag->OnEndDrag(_data);
+        }
+        _data.dragging = false;
+        _pressActive = false;
+        _pressBeganOnUi = false;
+        _downHandler.Reset();
+        _clickHandler.Reset();
+        _dragHandler.Reset();
+    } else if (_pressActive && !in.GetPointer(0)) {
+        // The release was lost (focus changed): end the press without a click.
+        if (auto* up = As<IPointerUpHandler>(_downHandler)) up->OnPointerUp(_data);
+        _pressActive = false;
+        _pressBeganOnUi = false;
+    }
+}
+
+void EventSystem::UpdateHover(engine::GameObject* target, const PointerEventData& data) {
+    std::vector<engine::Ref<engine::GameObject>> chain;
+    for (engine::GameObject* go = target; go; go = go->Parent()) chain.emplace_back(go);
+    auto contains = [](const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* go) {
+        return std::any_of(list.begin(), list.end(), [go](const auto& r) { return r.Get() == go; });
+    };
+    for (const auto& old : _hoverChain) {
+        engine::GameObject* go = old.Get();
+        if (go && !contains(chain, go)) {
+            ForEachHandlerOn<IPointerExitHandler>(*go, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        }
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        engine::GameObject* go = it->Get();
+        if (go && !contains(_hoverChain, go)) {
+            ForEachHandlerOn<IPointerEnterHandler>(*go, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+        }
+    }
+    _hoverChain = std::move(chain);
+}
+
+void EventSystem::ProcessKeys(engine::InputState& in) {
+    using engine::GamepadButton;
+    using engine::Key;
+    if (Selectable* f = _focused.Get(); f && !IsFocusable(*f)) _focused.Reset();
+
+    if (in.GetKeyDown(Key::Escape) || in.GetGamepadButtonDown(GamepadButton::B) ||
+        in.GetGamepadButtonDown(GamepadButton::Back)) {
+        RaiseBack();
+    }
+    if (in.GetKeyDown(Key::Tab)) {
+        FocusNext(in.GetKey(Key::LeftShift) || in.GetKey(Key::RightShift) ? -1 : 1);
+    }
+    if (in.GetKeyDown(Key::Enter) || in.GetGamepadButtonDown(GamepadButton::A)) Submit();
+
+    struct Arrow {
+        Key key;
+        GamepadButton pad;
+        MoveDirection direction;
+    };
+    static constexpr Arrow kArrows[] = {{Key::Left, GamepadButton::DPadLeft, MoveDirection::Left},
+                                        {Key::Right, GamepadButton::DPadRight, MoveDirection::Right},
+                                        {Key::Up, GamepadButton::DPadUp, MoveDirection::Up},
+                                        {Key::Down, GamepadButton::DPadDown, MoveDirection::Down}};
+    for (const Arrow& a : kArrows) {
+        if (!in.GetKeyDown(a.key) && !in.GetGamepadButtonDown(a.pad)) continue;
+        Selectable* f = _focused.Get();
+        if (!f) {
+            // The D-pad has no car to steer, so it may start the focus like Tab does.
+            if (in.GetGamepadButtonDown(a.pad)) FocusNext(1);
+            continue;
+        }
+        auto* mover = dynamic_cast<IMoveHandler*>(f);
+        if (mover && mover->OnMove(a.direction)) continue;
+        MoveFocus(a.direction);
+    }
+}
+
+EventSystem::BackToken EventSystem::SubscribeBack(std::function<bool()> listener) {
+    const BackToken token = _nextToken++;
+    _back.push_back({token, std::move(listener)});
+    return token;
+}
+
+void EventSystem::UnsubscribeBack(BackToken token) {
+    _back.erase(std::remove_if(_back.begin(), _back.end(), [token](const BackListener& b) { return b.token == token; }),
+                _back.end());
+}
+
+bool EventSystem::RaiseBack() {
+    const std::vector<BackListener> snapshot = _back;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        const BackToken token = it->token;
+        const bool present =
+            std::any_of(_back.begin(), _back.end(), [token](const BackListener& b) { return b.token == token; });
+        if (present && it->listener && it->listener()) return true;
+    }
+    return false;
+}
+
+void EventSystem::SetFocus(Selectable* selectable) { _focused = selectable; }
+
+bool EventSystem::IsFocusable(const Selectable& s) const {
+    if (!s.IsActiveAndEnabled() || !s.IsInteractable()) return false;
+    const RectTransform* rt = s.GetGameObject().GetComponent<RectTransform>();
+    if (!rt || !rt->IsLaidOut()) return false;
+    // Reachable by the pointer at its centre: not hidden behind something else.
+    const engine::GameObject* hit = RaycastObject(rt->ScreenRect().Center());
+    return hit && IsSelfOrAncestor(&s.GetGameObject(), hit);
+}
+
+std::vector<Selectable*> EventSystem::Focusables() const {
+    std::vector<Selectable*> out;
+    for (Selectable* s : Selectable::All()) {
+        if (IsFocusable(*s)) out.push_back(s);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Selectable* a, const Selectable* b) {
+        return a->GetGameObject().GetComponent<RectTransform>()->DrawOrder() <
+               b->GetGameObject().GetComponent<RectTransform>()->DrawOrder();
+    });
+    return out;
+}
+
+void EventSystem::FocusNext(int step) {
+    const auto list = Focusables();
+    if (list.empty()) {
+        _focused.Reset();
+        return;
+    }
+    const auto it = std::find(list.begin(), list.end(), _focused.Get());
+    const int n = static_cast<int>(list.size());
+    int index = 0;
+    if (it == list.end()) {
+        index = step >= 0 ? 0 : n - 1;
+    } else {
+        index = ((static_cast<int>(it - list.begin()) + step) % n + n) % n;
+    }
+    _focused = list[static_cast<size_t>(index)];
+}
+
+void EventSystem::MoveFocus(MoveDirection direction) {
+    Selectable* from = _focused.Get();
+    if (!from) return;
+    const glm::vec2 origin = from->GetGameObject().GetComponent<RectTransform>()->ScreenRect().Center();
+    const glm::vec2 dir = DirectionVector(direction);
+    Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (Selectable* s : Focusables()) {
+        if (s == from) continue;
+        const glm::vec2 v = s->GetGameObject().GetComponent<RectTransform>()->ScreenRect().Center() - origin;
+        const float along = glm::dot(v, dir);
+        if (along <= 0.5f) continue;
+        // Prefers elements straight ahead and near: the cosine over the distance.
+        const float score = along / glm::dot(v, v);
+        if (score > bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    if (best) _focused = best;
+}
+
+void EventSystem::Submit() {
+    Selectable* f = _focused.Get();
+    if (!f) return;
+    if (auto* submit = dynamic_cast<ISubmitHandler*>(f)) submit->OnSubmit();
+}
+
+}  // namespace ui
