@@ -18,18 +18,17 @@ protected:
 };
 
 TEST_F(PathFounderTest, ShortestRouteByLengthNotByHopsWithItsDistanceLogged) {
-    // 0 -> 3 directly is 30 long; 0 -> 1 -> 2 -> 3 is 10 + 10 + 5 = 25.
-    auto p = Graph({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {25, 0, 0}}, {{3, 1}, {2}, {4}, {}, {3}});
+    // 0 -> 1 -> 3 is two hops and 50 long; 0 -> 2 -> 4 -> 3 is three hops and 30 long.
+    auto p = Graph({{0, 0, 0}, {15, 0, 20}, {10, 0, 0}, {30, 0, 0}, {20, 0, 0}}, {{1, 2}, {3}, {4}, {}, {3}});
     PathFounder pf;
     pf.RefreshGraph(p);
-    EXPECT_EQ(Route(pf, p[0], p[3]), (std::vector<std::string>{"NavPoint 0", "NavPoint 1", "NavPoint 2", "NavPoint 4",
-                                                              "NavPoint 3"}));
+    EXPECT_EQ(Route(pf, p[0], p[3]), (std::vector<std::string>{"NavPoint 0", "NavPoint 2", "NavPoint 4", "NavPoint 3"}));
     EXPECT_EQ(LogCount("Path is found! Distance: 30"), 1);
 
     // Links are kept shortest first.
     std::vector<float> lengths;
     for (const auto& link : pf.Nodes()[0].links) lengths.push_back(link.distance);
-    EXPECT_EQ(lengths, (std::vector<float>{10.0f, 30.0f}));
+    EXPECT_EQ(lengths, (std::vector<float>{10.0f, 25.0f}));
 }
 
 TEST_F(PathFounderTest, SourceEqualToDestinationIsThatPointAtDistanceZero) {
@@ -47,24 +46,24 @@ TEST_F(PathFounderTest, EqualRoutesGoThroughTheNodeSettledFirst) {
         const char* name;
         std::vector<glm::vec3> positions;
         std::vector<std::vector<int>> links;
-        std::string via;
+        float viaZ;  // where the route's middle point lies
     };
+    const glm::vec3 a(0, 0, 0), north(10, 0, 10), south(10, 0, -10), d(20, 0, 0);
     const std::vector<Case> cases = {
-        {"B before C", {{0, 0, 0}, {10, 0, 10}, {10, 0, -10}, {20, 0, 0}}, {{2, 1}, {3}, {3}, {}}, "NavPoint 1"},
-        {"C before B", {{0, 0, 0}, {10, 0, -10}, {10, 0, 10}, {20, 0, 0}}, {{1, 2}, {3}, {3}, {}}, "NavPoint 1"},
-        {"later point listed first in the links", {{0, 0, 0}, {10, 0, 10}, {10, 0, -10}, {20, 0, 0}},
-         {{1, 2}, {3}, {3}, {}}, "NavPoint 1"},
+        {"north first in the array", {a, north, south, d}, {{1, 2}, {3}, {3}, {}}, 10.0f},
+        {"north first, south first in the links", {a, north, south, d}, {{2, 1}, {3}, {3}, {}}, 10.0f},
+        {"south first in the array", {a, south, north, d}, {{1, 2}, {3}, {3}, {}}, -10.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& child : root->Children()) engine::Destroy(child.get());
-        Frames(1);
+        root = engine::GameObject::Create(c.name);
         auto p = Graph(c.positions, c.links);
         PathFounder pf;
         pf.RefreshGraph(p);
-        const auto route = Route(pf, p[0], p[3]);
-        ASSERT_EQ(route.size(), 3u);
-        EXPECT_EQ(route[1], c.via);
+        std::vector<NavPoint*> path;
+        ASSERT_TRUE(pf.FoundPath(p[0], p[3], path));
+        ASSERT_EQ(path.size(), 3u);
+        EXPECT_EQ(path[1]->GetTransform().Position().z, c.viaZ);
     }
 }
 
