@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         renderer = std::make_unique<render::NullRenderer>();
     }
     auto renderSystem = std::make_unique<render::RenderSystem>(eng, std::move(renderer));
+    systems.AttachInterface(*renderSystem);
     if (window) {
         engine::Window* w = window.get();
         renderSystem->SetDrawableSizeSource([w] { return w->DrawableSize(); });
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
         status = std::max(status, engine::RunWindowed(eng, *window, loop));
     }
     eng.Shutdown();
+    systems.DetachInterface();
     renderSystem.reset();  // before the window's context goes
     window.reset();
     settings.Save();

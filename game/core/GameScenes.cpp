@@ -6,6 +6,7 @@
 #include "game/core/ManagersCreator.h"
 #include "game/core/ZarvicGame.h"
 #include "game/gui/MenuBackdrop.h"
+#include "game/gui/MenuInterface.h"
 #include "game/missions/LocationConfig.h"
 
 namespace game {
@@ -33,6 +34,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         creator->SetActive(true);
         GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>();
         GameObject::Create("MenuBackdrop")->AddComponent<MenuBackdrop>();
+        BuildMenuInterface();
     });
     const auto locations = LocationConfig::Load();
     scenes.RegisterScene(kLoadingScene, [locations](Scene&) {

@@ -2,16 +2,33 @@
 
 #include "game/core/DebugLogger.h"
 #include "game/core/SoundBridge.h"
+#include "game/gui/GUIController.h"
+#include "game/gui/ScreenFakeLoading.h"
+#include "game/gui/ScreenTop.h"
 
 namespace game {
 
 void MainMenuGame::StartGame() {
     ++_startCount;
     SoundBridge::PlayMusic(_mainAudioClip, 1.0f, true, true, 0.0f, 0.0f);
-    // The menu controllers (experience, missions, shop, garage, locations, rewards, quests) and
-    // the top bar and fake-loading screens are started here as they arrive; until the
-    // fake-loading screen exists its end action runs at once.
-    OnFakeLoadingEnd();
+    // The menu controllers (experience, missions, shop, garage, locations, rewards, quests)
+    // start here as they arrive.
+    GUIController* gui = GUIController::IsAwake() ? GUIController::Instance() : nullptr;
+    if (gui) {
+        if (ScreenTop* top = gui->FoundScreen<ScreenTop>()) gui->ShowScreen(*top, false);
+        ScreenFakeLoading* loading = gui->FoundScreen<ScreenFakeLoading>();
+        if (loading) {
+            gui->ShowScreen(*loading, false);
+            Ref<MainMenuGame> self(this);
+            loading->Init([self] {
+                if (self) self->OnFakeLoadingEnd();
+            });
+        } else {
+            OnFakeLoadingEnd();
+        }
+    } else {
+        OnFakeLoadingEnd();
+    }
     CheckAchievements();
     ShowNewRankPopup();
 }

@@ -8,6 +8,9 @@
 namespace engine {
 class Engine;
 }
+namespace render {
+class RenderSystem;
+}
 
 namespace game {
 
@@ -16,6 +19,10 @@ public:
     PlatformSystems(engine::Engine& engine, bool silentSound);
     ~PlatformSystems();
     PlatformSystems(const PlatformSystems&) = delete;
+    // Draws the interface over the renderer's frame (call once the renderer exists).
+    void AttachInterface(render::RenderSystem& renderSystem);
+    // Before the renderer goes.
+    void DetachInterface();
     PlatformSystems& operator=(const PlatformSystems&) = delete;
 
 private:

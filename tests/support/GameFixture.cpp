@@ -16,11 +16,13 @@ GameFixture::GameFixture() {
     game::GameManager::IsFirstStart = false;
     _systems = std::make_unique<game::PlatformSystems>(Eng(), true);
     _render = std::make_unique<render::RenderSystem>(Eng(), std::make_unique<render::NullRenderer>());
+    _systems->AttachInterface(*_render);
 }
 
 GameFixture::~GameFixture() {
-    _systems.reset();
+    _systems->DetachInterface();
     _render.reset();
+    _systems.reset();
     engine::Application::ClearSystemLanguageOverride();
     engine::Application::SetDevelopmentBuild(ZARVIC_DEVELOPMENT_BUILD != 0);
 }

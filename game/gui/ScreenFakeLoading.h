@@ -1,0 +1,34 @@
+#pragma once
+// The loading cover of the first moments of every scene: a bar that fills over a few seconds,
+// then runs the end action it was given and hides itself.
+
+#include <functional>
+
+#include "game/gui/GUIScreen.h"
+
+namespace ui {
+class Slider;
+}
+
+namespace game {
+
+class ScreenFakeLoading : public GUIScreen {
+public:
+    // Stores the action and runs the fake loading.
+    void Init(std::function<void()> endFakeAction);
+    // Makes the screen under `parent` (hidden).
+    static ScreenFakeLoading* Build(Transform& parent);
+
+    Ref<ui::Slider> _progressSlider;
+    float _fakeTimeValue = 1.6f;
+    float _fakeHelperTimeValue = 3.0f;  // the first fake loading of a run
+    float _startSliderValue = 0.15f;
+    float _startHelperSliderValue = 0.0f;
+
+private:
+    Routine Run();
+    void SetBar(float v);
+    std::function<void()> _fakeEndAction;
+};
+
+}  // namespace game
