@@ -26,6 +26,7 @@ std::string FloatText(float f) {
 void PathFounder::RefreshGraph(const std::vector<NavPoint*>& points) {
     nodes.assign(points.size(), GraphNode{});
     nodesFounder.clear();
+    _open.assign(points.size(), 0.0f);  // mirrors the fresh nodes: distance 0, not visited
     for (std::size_t i = 0; i < points.size(); ++i) {
         nodes[i].refPoint = points[i];
         // A point listed twice keeps its first node, as a search through the list would find.
@@ -65,6 +66,7 @@ bool PathFounder::FoundPath(NavPoint* sourcePoint, NavPoint* destinationPoint, s
     }
     ClearGraph();
     nodes[source].curDistance = 0.0f;
+    _open[source] = 0.0f;
     return FoundByDejkstra(source, destination, foundPath);
 }
 
@@ -74,6 +76,7 @@ void PathFounder::ClearGraph() {
         node.visited = false;
         node.lastNode = -1;
     }
+    _open.assign(nodes.size(), kUnreached);
 }
 
 bool PathFounder::FoundByDejkstra(int source, int destination, std::vector<NavPoint*>& foundPath) {
@@ -97,12 +100,12 @@ bool PathFounder::FoundByDejkstra(int source, int destination, std::vector<NavPo
 }
 
 int PathFounder::FoundNextNode() const {
+    // Visited nodes read +infinity and unreached ones the largest float: neither is below it.
     int best = -1;
     float bestDistance = kUnreached;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const GraphNode& node = nodes[i];
-        if (!node.visited && node.curDistance < bestDistance) {
-            bestDistance = node.curDistance;
+    for (std::size_t i = 0; i < _open.size(); ++i) {
+        if (_open[i] < bestDistance) {
+            bestDistance = _open[i];
             best = static_cast<int>(i);
         }
     }
@@ -117,9 +120,11 @@ void PathFounder::UpdateNode(int index) {
         if (!linked.visited && linked.curDistance > through) {
             linked.curDistance = through;
             linked.lastNode = index;
+            _open[link.linkedNode] = through;
         }
     }
     node.visited = true;
+    _open[index] = std::numeric_limits<float>::infinity();
 }
 
 }  // namespace game

@@ -47,6 +47,9 @@ public:
 private:
     std::vector<GraphNode> nodes;
     std::unordered_map<const NavPoint*, int> nodesFounder;
+    // curDistance of every node still open, +infinity once visited: the next-node scan reads
+    // only this compact array.
+    std::vector<float> _open;
 };
 
 }  // namespace game

@@ -18,10 +18,10 @@ class NavigationControllerTest : public nav_test::NavGraphFixture {
 protected:
     NavigationControllerTest() { nav = root->AddComponent<NavigationController>(); }
 
-    // a = 0 at the origin, c = 1 and b = 2 further along +X, x = 3 behind a.
+    // a = 0 at the origin, c = 1 and b = 2 further along +X, x = 3 behind a, y = 4 beside a.
     std::vector<NavPoint*> Street(std::vector<int> linksOfA) {
-        return Graph({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {-10, 0, 0}},
-                     {std::move(linksOfA), {2, 0}, {1}, {0}});
+        return Graph({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {-10, 0, 0}, {0, 0, -10}},
+                     {std::move(linksOfA), {2, 0}, {1}, {0}, {0}});
     }
     std::vector<std::string> Build(const std::vector<engine::GameObject*>& objects, bool isSprint) {
         const auto route = nav->GetPath(objects, isSprint);
@@ -42,8 +42,10 @@ TEST_F(NavigationControllerTest, SprintRoutesGetALeadInPointAndEndAtTheGoalObjec
     const std::vector<Case> cases = {
         {"lead-in is a's last link that is not the next point", {1, 3}, {{0, 0, 1}, {20, 0, 1}},
          {"NavPoint 3", "NavPoint 0", "NavPoint 1", "NavPoint 2", "Stop 1"}},
-        {"the next point is never the lead-in", {3, 1}, {{0, 0, 1}, {20, 0, 1}},
+        {"the next point is never the lead-in", {4, 3, 1}, {{0, 0, 1}, {20, 0, 1}},
          {"NavPoint 3", "NavPoint 0", "NavPoint 1", "NavPoint 2", "Stop 1"}},
+        {"the last of several candidates", {3, 1, 4}, {{0, 0, 1}, {20, 0, 1}},
+         {"NavPoint 4", "NavPoint 0", "NavPoint 1", "NavPoint 2", "Stop 1"}},
         {"no other link: the start repeats", {1}, {{0, 0, 1}, {20, 0, 1}},
          {"NavPoint 0", "NavPoint 0", "NavPoint 1", "NavPoint 2", "Stop 1"}},
         {"helpers on one point add nothing between them", {1, 3}, {{0, 0, 1}, {10, 0, 1}, {10, 0, -1}, {20, 0, 1}},
