@@ -83,7 +83,8 @@ void Toast::Update() {
         alpha = std::max(0.0f, (total - _time) / fade);
     }
     if (_group) _group->SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
-    if (_time >= total) {
+    // Sums of frame steps fall a hair short of round totals; a microsecond is close enough.
+    if (_time >= total - 1e-6f * std::max(1.0f, total)) {
         _showing = false;
         _current.clear();
         if (_group) _group->SetAlpha(0.0f);
