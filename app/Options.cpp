@@ -54,6 +54,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             const auto v = value("a PNG file name");
             if (!v) return r;
             o.screenshot = *v;
+        } else if (a == "--screen") {
+            const auto v = value("a screen name (settings)");
+            if (!v) return r;
+            if (*v != "settings") {
+                r.error = "--screen knows only \"settings\", not \"" + *v + "\"";
+                return r;
+            }
+            o.openScreen = *v;
         } else if (a == "--size") {
             const auto v = value("a size such as 1280x720");
             if (!v) return r;
@@ -96,6 +104,7 @@ void PrintUsage(std::ostream& out) {
            "  --screenshot FILE   write a PNG of the last frame (with --frames; needs a window, or\n"
            "                      SDL_VIDEODRIVER=offscreen without a display)\n"
            "  --size WxH          window size in pixels (default 1280x720)\n"
+           "  --screen settings   open the settings screen once the menu is up\n"
            "  --dev               development build switches (debug start state, fresh profile)\n"
            "  --fresh-profile     with --dev: start from the default profile\n"
            "  --list-notifications  print the scheduled reminders and exit\n"

@@ -17,6 +17,7 @@ struct Options {
     bool freshProfile = false;
     std::optional<unsigned> seed;
     std::string screenshot;  // PNG of the last frame
+    std::string openScreen;
     int width = 1280;
     int height = 720;
     bool help = false;

@@ -32,7 +32,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         mc->_clearProfile = options.clearProfile;
         mc->_defaultProfile = DefaultProfile::Load();
         creator->SetActive(true);
-        GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>();
+        GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>()->openScreenOnStart = options.openScreen;
         GameObject::Create("MenuBackdrop")->AddComponent<MenuBackdrop>();
         BuildMenuInterface();
     });

@@ -2,12 +2,15 @@
 // The game's scenes in build order: the bootstrap scene, the start scene, "Menu", "Loading",
 // then one scene per location of the catalogue.
 
+#include <string>
+
 #include "platform/engine/SceneManager.h"
 
 namespace game {
 
 struct GameSceneOptions {
     bool clearProfile = false;  // start from the default profile (development builds only)
+    std::string openScreen;     // "settings": opened once the menu is up (for screenshots)
 };
 
 inline constexpr const char* kBootstrapScene = "Bootstrap";

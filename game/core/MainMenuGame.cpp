@@ -34,6 +34,10 @@ void MainMenuGame::StartGame() {
 }
 
 void MainMenuGame::OnFakeLoadingEnd() {
+    if (openScreenOnStart == "settings" && GUIController::IsAwake()) {
+        openScreenOnStart.clear();
+        if (ScreenTop* top = GUIController::Instance()->FoundScreen<ScreenTop>()) top->OpenSettings();
+    }
     SettingsStore& settings = SettingsStore::Get();
     if (settings.HasKey("FirstAppLoading")) {
         if (_startAdsShown) {

@@ -29,6 +29,7 @@ public:
     }
 
     std::string _mainAudioClip = "music_menu";
+    std::string openScreenOnStart;  // "settings": opened after the first fake loading
 
 private:
     void RateUsStep();

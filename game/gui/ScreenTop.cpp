@@ -39,14 +39,17 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
     ui::Button* back =
         ui::CreateButton(go->GetTransform(), "Back", "", "arrow_left", ui::ButtonStyle::Round(ui::Theme::Secondary, ui::Theme::SecondaryDeep));
     ui::RectTransform::Of(back->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {90, 80}, {110, 110});
+    // The animators take their element when first enabled: add them while everything is active.
+    VUIAnimator* settingsAnimator = ShowHideAnimator(settings->GetGameObject());
+    VUIAnimator* backAnimator = ShowHideAnimator(back->GetGameObject());
+    back->GetGameObject().SetActive(false);
     go->SetActive(false);
     auto* screen = go->AddComponent<ScreenTop>();
     screen->guiLayer = ScreenLayer::Top;
     screen->_settingButton = settings;
     screen->_backButton = back;
-    screen->_settingButtonAnimator = ShowHideAnimator(settings->GetGameObject());
-    screen->_backButtonAnimator = ShowHideAnimator(back->GetGameObject());
-    back->GetGameObject().SetActive(false);
+    screen->_settingButtonAnimator = settingsAnimator;
+    screen->_backButtonAnimator = backAnimator;
     return screen;
 }
 

@@ -86,7 +86,7 @@ TEST_F(BootFlowTest, LevelAndBackThroughTheLoadingScene) {
     scenesSeen.clear();
     gm->RestoreMenu();
     ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() > 0; }));
-    Frames(120);
+    Frames(300);  // past the menu's fake loading, whose end asks for the advertisement
     EXPECT_EQ(scenesSeen, (std::vector<std::string>{kLoadingScene, kMenuScene}));
     EXPECT_EQ(Menu()->StartCount(), 1);
     EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Menu);
@@ -127,6 +127,7 @@ TEST_F(BootFlowTest, ASecondRunShowsTheStartInterstitialFirst) {
     Settings().SetInt("FirstAppLoading", 1);
     BootGame();
     ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() == 1; }));
+    Frames(300);
     EXPECT_EQ(Menu()->LastInterstitialRequest(), static_cast<int>(InterstitialType::InterstitialStart));
 }
 
