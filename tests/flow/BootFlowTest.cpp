@@ -63,6 +63,7 @@ TEST_F(BootFlowTest, BootGoesThroughTheStartSceneToTheMenuAndStartsItOnce) {
 TEST_F(BootFlowTest, LevelAndBackThroughTheLoadingScene) {
     BootGame();
     ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() == 1; }));
+    Frames(300);  // the first menu entry ends its fake loading
     GameManager* gm = GameManager::Instance();
     const auto gmId = gm->InstanceId();
     const auto dmId = DataManager::Instance()->InstanceId();
