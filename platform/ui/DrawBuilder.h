@@ -11,6 +11,9 @@
 
 namespace ui {
 
+// Halves away from zero, like std::round, without the library call in per-vertex code.
+inline float RoundToPixel(float v) { return static_cast<float>(static_cast<long>(v + (v >= 0.0f ? 0.5f : -0.5f))); }
+
 class DrawBuilder {
 public:
     DrawBuilder(DrawList& list, UiAssets& assets, float pixelsPerUnit)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -18,9 +17,18 @@ struct Cell {
     glm::vec4 uv;  // u0, v0, u1, v1
 };
 
+// At most nine cells (a sliced sprite); kept on the stack, images are drawn every frame.
+struct Cells {
+    Cell items[9];
+    int count = 0;
+    void Add(const Cell& c) { items[count++] = c; }
+    Cell* begin() { return items; }
+    Cell* end() { return items + count; }
+};
+
 // Keeps the part of the cells on the filled side of a horizontal or vertical boundary.
-void CutCells(std::vector<Cell>& cells, bool horizontal, bool fromMin, float bound) {
-    std::vector<Cell> kept;
+void CutCells(Cells& cells, bool horizontal, bool fromMin, float bound) {
+    Cells kept;
     for (Cell c : cells) {
         const float lo = horizontal ? c.rect.XMin() : c.rect.YMin();
         const float hi = horizontal ? c.rect.XMax() : c.rect.YMax();
@@ -42,13 +50,13 @@ void CutCells(std::vector<Cell>& cells, bool horizontal, bool fromMin, float bou
             c.uv.y = n0;
             c.uv.w = n1;
         }
-        kept.push_back(c);
+        kept.Add(c);
     }
-    cells.swap(kept);
+    cells = kept;
 }
 
 // Nine cells with corners of `border` local units (shrunk when the rectangle is too small).
-std::vector<Cell> SliceCells(const Rect& r, glm::vec4 border, const glm::vec4& uvOuter, const glm::vec4& uvInner) {
+Cells SliceCells(const Rect& r, glm::vec4 border, const glm::vec4& uvOuter, const glm::vec4& uvInner) {
     if (border.x + border.z > r.size.x && border.x + border.z > 0.0f) {
         const float k = r.size.x / (border.x + border.z);
         border.x *= k;
@@ -63,12 +71,12 @@ std::vector<Cell> SliceCells(const Rect& r, glm::vec4 border, const glm::vec4& u
     const float ys[4] = {r.YMin(), r.YMin() + border.y, r.YMax() - border.w, r.YMax()};
     const float us[4] = {uvOuter.x, uvInner.x, uvInner.z, uvOuter.z};
     const float vs[4] = {uvOuter.y, uvInner.y, uvInner.w, uvOuter.w};
-    std::vector<Cell> cells;
+    Cells cells;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const Rect cell = Rect::FromMinMax({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]});
             if (cell.size.x <= 0.0f || cell.size.y <= 0.0f) continue;
-            cells.push_back({cell, {us[col], vs[row], us[col + 1], vs[row + 1]}});
+            cells.Add({cell, {us[col], vs[row], us[col + 1], vs[row + 1]}});
         }
     }
     return cells;
@@ -86,12 +94,14 @@ void Image::SetSprite(std::string name) {
     _sprite = std::move(name);
     _resolved = false;
     _complained = false;
+    _frameValid = false;
 }
 
 void Image::SetOverrideSprite(std::string name) {
     if (name == _override) return;
     _override = std::move(name);
     _resolved = false;
+    _frameValid = false;
 }
 
 void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }
@@ -121,14 +131,25 @@ void Image::Populate(DrawBuilder& builder, const RectTransform& rect) {
     if (_type == ImageType::Filled && _fillAmount <= 0.0f) return;
     const SpriteSpec& spec = Resolve();
     const float ppu = builder.PixelsPerUnit();
-    const auto frame = builder.Assets().Sprite(spec, r.size * ppu, ppu);
-    if (!frame) return;
     Atlas& atlas = builder.GetAtlas();
+    const glm::vec2 pixels = r.size * ppu;
+    if (!_frameValid || pixels != _framePixels || ppu != _frameScale || atlas.Generation() != _frameGeneration ||
+        &builder.Assets() != _frameAssets) {
+        const auto found = builder.Assets().Sprite(spec, pixels, ppu);
+        if (!found) return;
+        _frame = *found;
+        _frameValid = true;
+        _framePixels = pixels;
+        _frameScale = ppu;
+        _frameGeneration = atlas.Generation();
+        _frameAssets = &builder.Assets();
+    }
+    const SpriteFrame* frame = &_frame;
 
     if (frame->square || _preserveAspect) r = FitSquare(r);
     const glm::vec4 uv = atlas.Uv(frame->region, frame->uvInset);
 
-    std::vector<Cell> cells;
+    Cells cells;
     const bool slice = frame->sliced && (_type == ImageType::Sliced ||
                                          (_type == ImageType::Filled && _fillMethod != FillMethod::Radial360));
     if (slice) {
@@ -138,7 +159,7 @@ void Image::Populate(DrawBuilder& builder, const RectTransform& rect) {
                                                        static_cast<float>(reg.height) - frame->border.w})};
         cells = SliceCells(r, frame->border / ppu, atlas.Uv(reg), inner);
     } else {
-        cells.push_back({r, uv});
+        cells.Add({r, uv});
     }
 
     const Color top = DrawColor();
@@ -162,12 +183,13 @@ void Image::Populate(DrawBuilder& builder, const RectTransform& rect) {
                 return glm::vec2(v.x * cs - v.y * sn, v.x * sn + v.y * cs);
             };
             auto toSquare = [](glm::vec2 v) { return v / std::max(std::fabs(v.x), std::fabs(v.y)); };
-            auto emit = [&](std::vector<glm::vec2> pts) {
-                while (pts.size() < 4) pts.push_back(pts.back());
+            // Four corners of a fan piece; a triangle repeats its last corner.
+            auto emit = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c3, glm::vec2 d) {
+                const glm::vec2 pts[4] = {a, b, c3, d};
                 glm::vec2 pos[4], uvs[4];
                 Color cols[4];
                 for (int i = 0; i < 4; ++i) {
-                    const glm::vec2 n = pts[static_cast<size_t>(i)];
+                    const glm::vec2 n = pts[i];
                     pos[i] = c + n * half;
                     const glm::vec2 t = (n + glm::vec2(1.0f)) * 0.5f;
                     uvs[i] = {uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y};
@@ -184,9 +206,9 @@ void Image::Populate(DrawBuilder& builder, const RectTransform& rect) {
                 const glm::vec2 corner = toSquare(turn(from, quarter * 0.5f));
                 const glm::vec2 to = toSquare(turn(from, part));
                 if (part <= quarter * 0.5f) {
-                    emit({glm::vec2(0.0f), from, to});
+                    emit(glm::vec2(0.0f), from, to, to);
                 } else {
-                    emit({glm::vec2(0.0f), from, corner, to});
+                    emit(glm::vec2(0.0f), from, corner, to);
                 }
             }
             return;

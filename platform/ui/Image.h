@@ -17,6 +17,8 @@
 
 namespace ui {
 
+class UiAssets;
+
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Horizontal fills from Left or Right, vertical from Top or Bottom; radial fills start at
@@ -71,6 +73,14 @@ private:
     SpriteSpec _spec;
     bool _resolved = false;
     bool _complained = false;
+
+    // The atlas frame of the last draw, reused while size, scale and atlas stay the same.
+    SpriteFrame _frame;
+    bool _frameValid = false;
+    glm::vec2 _framePixels{0.0f};
+    float _frameScale = 0.0f;
+    uint32_t _frameGeneration = 0;
+    const UiAssets* _frameAssets = nullptr;
 };
 
 }  // namespace ui

@@ -77,6 +77,7 @@ const TextLayout& TextGraphic::LayoutFor(glm::vec2 box) {
     _layout = LayoutText(Styled(), s, box, fonts);
     _layoutBox = box;
     _layoutValid = true;
+    ++_layoutSerial;
     return _layout;
 }
 
@@ -114,10 +115,24 @@ void TextGraphic::Populate(DrawBuilder& builder, const RectTransform& rect) {
     const Color base = DrawColor();
     const StyledText& styled = Styled();
 
+    if (_rastersSerial != _layoutSerial || _rastersScale != ppu || _rastersGeneration != atlas.Generation() ||
+        _rastersAssets != &assets) {
+        _rasters.assign(layout.glyphs.size(), nullptr);
+        for (size_t i = 0; i < layout.glyphs.size(); ++i) {
+            const PlacedGlyph& g = layout.glyphs[i];
+            _rasters[i] = assets.Glyph(g.style, g.glyph, std::max(1, static_cast<int>(std::lround(g.size * ppu))));
+        }
+        // An atlas that ran full mid-way is started afresh by the bridge; look up again then.
+        _rastersSerial = assets.Overflowed() ? 0 : _layoutSerial;
+        _rastersScale = ppu;
+        _rastersGeneration = atlas.Generation();
+        _rastersAssets = &assets;
+    }
+
     auto drawPass = [&](glm::vec2 offset, const Color* shadow) {
-        for (const PlacedGlyph& g : layout.glyphs) {
-            const int pixelSize = std::max(1, static_cast<int>(std::lround(g.size * ppu)));
-            const GlyphRaster* raster = assets.Glyph(g.style, g.glyph, pixelSize);
+        for (size_t i = 0; i < layout.glyphs.size(); ++i) {
+            const PlacedGlyph& g = layout.glyphs[i];
+            const GlyphRaster* raster = _rasters[i];
             if (!raster || raster->empty) continue;
             Color color = base;
             if (shadow) {
@@ -131,11 +146,12 @@ void TextGraphic::Populate(DrawBuilder& builder, const RectTransform& rect) {
             const glm::vec2 pen = r.position + g.pen + offset;
             if (exact) {
                 const glm::vec2 p = toScreen.Apply(pen);
-                const Rect pixels{{std::round(p.x) + static_cast<float>(raster->x0),
-                                   std::round(p.y) + static_cast<float>(raster->y0)},
+                const Rect pixels{{RoundToPixel(p.x) + static_cast<float>(raster->x0),
+                                   RoundToPixel(p.y) + static_cast<float>(raster->y0)},
                                   {static_cast<float>(raster->region.width), static_cast<float>(raster->region.height)}};
                 builder.AddScreenRect(pixels, uv, color, raster->region.page);
             } else {
+                const int pixelSize = std::max(1, static_cast<int>(std::lround(g.size * ppu)));
                 const float k = g.size / static_cast<float>(pixelSize);  // canvas units per raster pixel
                 const Rect local{pen + glm::vec2(static_cast<float>(raster->x0), static_cast<float>(raster->y0)) * k,
                                  glm::vec2(static_cast<float>(raster->region.width),

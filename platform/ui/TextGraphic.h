@@ -4,13 +4,16 @@
 // whole size in [min, max] at which the text fits its rectangle). Labels do not catch the
 // pointer unless told to. Layouts are cached until the text, a setting or the size changes.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/UiAssets.h"
 
 namespace ui {
 
@@ -75,6 +78,15 @@ private:
     bool _layoutValid = false;
     glm::vec2 _layoutBox{-1.0f};
     float _resolvedSize = 0.0f;
+    uint64_t _layoutSerial = 0;
+
+    // Atlas entries of the glyphs of the current layout, for the pixel scale they were
+    // looked up at; dropped with the layout or when the atlas starts afresh.
+    std::vector<const GlyphRaster*> _rasters;
+    uint64_t _rastersSerial = 0;
+    float _rastersScale = 0.0f;
+    uint32_t _rastersGeneration = 0;
+    const UiAssets* _rastersAssets = nullptr;
 };
 
 }  // namespace ui
