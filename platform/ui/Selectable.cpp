@@ -82,10 +82,10 @@ void Selectable::Update() {
     ApplyVisuals(false);
     const float targetScale = CurrentState() == SelectionState::Pressed ? _pressScale : 1.0f;
     if (_scale != targetScale) {
-        // About 60 ms to settle, frame rate independent enough for a press.
-        const float k = std::min(1.0f, dt / 0.06f);
-        _scale += (targetScale - _scale) * k;
-        if (std::fabs(_scale - targetScale) < 0.002f) _scale = targetScale;
+        // The whole press travel takes 80 ms of real time, in either direction.
+        constexpr float kTravelSeconds = 0.08f;
+        const float step = std::max(std::fabs(1.0f - _pressScale), 1e-3f) * dt / kTravelSeconds;
+        _scale = _scale < targetScale ? std::min(targetScale, _scale + step) : std::max(targetScale, _scale - step);
         OwnRect().SetFeedbackScale(_scale);
     }
 }

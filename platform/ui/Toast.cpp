@@ -22,7 +22,7 @@ constexpr float kMaxWidth = 1300.0f;
 void Toast::Awake() {
     engine::GameObject& go = GetGameObject();
     RectTransform* rt = RectTransform::Of(go);
-    rt->PlaceAt(Anchor::Bottom, {0.0f, -64.0f}, {400.0f, 90.0f});
+    rt->PlaceAt(Anchor::Bottom, {0.0f, -48.0f}, {400.0f, 90.0f});
     _group = go.GetComponent<CanvasGroup>();
     if (!_group) _group = go.AddComponent<CanvasGroup>();
     _group->SetAlpha(0.0f);

@@ -77,6 +77,30 @@ TEST_F(ButtonTest, ShowsPressedOnlyWhileThePointerStaysOnIt) {
     EXPECT_EQ(ok.CurrentState(), ui::SelectionState::Highlighted);
 }
 
+TEST_F(ButtonTest, SpriteSwapAndPressScaleFollowTheState) {
+    ui::Button& b = MakeButton("swap", {0, 0});
+    auto* image = b.GetComponent<ui::Image>();
+    image->SetSprite("rounded:20");
+    b.SetTransition(ui::Transition::SpriteSwap);
+    b.SetSprites({"rounded:24", "rounded:8", "rounded:4"});
+    b.SetPressScale(0.9f);
+    Frames();
+    Press(Centre(b));
+    Frames(10);
+    EXPECT_EQ(image->OverrideSprite(), "rounded:8");
+    EXPECT_NEAR(b.GetComponent<ui::RectTransform>()->FeedbackScale(), 0.9f, 1e-3f);
+    EXPECT_EQ(image->Sprite(), "rounded:20") << "the designer's sprite is kept";
+    Release(Centre(b));
+    Frames(10);
+    EXPECT_EQ(image->OverrideSprite(), "rounded:24") << "highlighted while the pointer is over it";
+    EXPECT_EQ(b.GetComponent<ui::RectTransform>()->FeedbackScale(), 1.0f);
+    b.SetInteractable(false);
+    Frames();
+    EXPECT_EQ(image->OverrideSprite(), "rounded:4");
+    b.GetGameObject().SetActive(false);
+    EXPECT_EQ(image->OverrideSprite(), "") << "a disabled button leaves the image as designed";
+}
+
 TEST_F(ButtonTest, NotInteractableButtonsIgnoreThePointer) {
     ui::Button& own = MakeButton("own switch off", {-400, 0});
     GameObject& group = MakeRect(canvas->GetGameObject(), "Group", ui::Anchor::Center, {400, 0}, {400, 400});

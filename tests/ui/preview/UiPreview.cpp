@@ -115,9 +115,9 @@ void BuildSample(ui::Canvas& canvas) {
     pause->GetComponent<ui::RectTransform>()->PlaceAt(Anchor::TopRight, {-152.0f, 28.0f}, {92.0f, 92.0f});
 
     // The panel.
-    ui::Image* body = ui::CreatePanel(area, "Panel", {980.0f, 660.0f});
+    ui::Image* body = ui::CreatePanel(area, "Panel", {980.0f, 700.0f});
     engine::Transform& panel = body->GetTransform().Parent()->GetGameObject().GetTransform();
-    panel.GetGameObject().GetComponent<ui::RectTransform>()->SetAnchoredPosition({0.0f, -10.0f});
+    panel.GetGameObject().GetComponent<ui::RectTransform>()->SetAnchoredPosition({0.0f, -20.0f});
 
     ui::Image* header = ui::CreateImage(panel, "Header", "rounded:28", ui::Rgba(0xFFFFFF12));
     header->GetRectTransform().SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
@@ -162,9 +162,9 @@ void BuildSample(ui::Canvas& canvas) {
     slider->SetValue(0.75f);
 
     ui::Button* garage = ui::CreateButton(panel, "Garage", "Garage", "car", ui::ButtonStyle::Secondary());
-    garage->GetComponent<ui::RectTransform>()->PlaceAt(Anchor::BottomLeft, {60.0f, -50.0f}, {400.0f, 120.0f});
+    garage->GetComponent<ui::RectTransform>()->PlaceAt(Anchor::BottomLeft, {60.0f, -44.0f}, {400.0f, 120.0f});
     ui::Button* play = ui::CreateButton(panel, "Play", "Play", "play");
-    play->GetComponent<ui::RectTransform>()->PlaceAt(Anchor::BottomRight, {-60.0f, -50.0f}, {400.0f, 120.0f});
+    play->GetComponent<ui::RectTransform>()->PlaceAt(Anchor::BottomRight, {-60.0f, -44.0f}, {400.0f, 120.0f});
 
     // Bottom bar: locked location, daily reward and the home button.
     const char* icons[] = {"home", "star", "trophy", "lock"};
