@@ -57,6 +57,10 @@ std::optional<Atlas::Region> Atlas::AllocateOn(int pageIndex, int width, int hei
     return r;
 }
 
+bool Atlas::FitsOnAPage(int width, int height) const {
+    return width + 2 * kGutter <= _pageSize && height + 2 * kGutter <= _pageSize;
+}
+
 std::optional<Atlas::Region> Atlas::Allocate(int width, int height) {
     if (width <= 0 || height <= 0) return std::nullopt;
     for (int i = 0; i < PageCount(); ++i) {

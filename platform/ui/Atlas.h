@@ -36,6 +36,8 @@ public:
 
     // Space for width x height pixels with a transparent gutter around it; none when full.
     std::optional<Region> Allocate(int width, int height);
+    // Whether such an item fits on an empty page at all.
+    bool FitsOnAPage(int width, int height) const;
     // Copies coverage values (one byte per pixel, `stride` bytes per row) into a region.
     void WriteAlpha(const Region& region, const uint8_t* alpha, int stride);
     // A small block of opaque white for plain colour quads (on page 0, always there).

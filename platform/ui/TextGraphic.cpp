@@ -9,6 +9,12 @@
 
 namespace ui {
 
+namespace {
+int RasterSize(float pixels) {
+    return std::clamp(static_cast<int>(std::lround(pixels)), 1, UiAssets::kMaxGlyphPixels);
+}
+}  // namespace
+
 void TextGraphic::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
@@ -120,7 +126,7 @@ void TextGraphic::Populate(DrawBuilder& builder, const RectTransform& rect) {
         _rasters.assign(layout.glyphs.size(), nullptr);
         for (size_t i = 0; i < layout.glyphs.size(); ++i) {
             const PlacedGlyph& g = layout.glyphs[i];
-            _rasters[i] = assets.Glyph(g.style, g.glyph, std::max(1, static_cast<int>(std::lround(g.size * ppu))));
+            _rasters[i] = assets.Glyph(g.style, g.glyph, RasterSize(g.size * ppu));
         }
         // An atlas that ran full mid-way is started afresh by the bridge; look up again then.
         _rastersSerial = assets.Overflowed() ? 0 : _layoutSerial;
@@ -144,14 +150,14 @@ void TextGraphic::Populate(DrawBuilder& builder, const RectTransform& rect) {
             }
             const glm::vec4 uv = atlas.Uv(raster->region);
             const glm::vec2 pen = r.position + g.pen + offset;
-            if (exact) {
+            const int pixelSize = RasterSize(g.size * ppu);
+            if (exact && pixelSize == std::lround(g.size * ppu)) {
                 const glm::vec2 p = toScreen.Apply(pen);
                 const Rect pixels{{RoundToPixel(p.x) + static_cast<float>(raster->x0),
                                    RoundToPixel(p.y) + static_cast<float>(raster->y0)},
                                   {static_cast<float>(raster->region.width), static_cast<float>(raster->region.height)}};
                 builder.AddScreenRect(pixels, uv, color, raster->region.page);
             } else {
-                const int pixelSize = std::max(1, static_cast<int>(std::lround(g.size * ppu)));
                 const float k = g.size / static_cast<float>(pixelSize);  // canvas units per raster pixel
                 const Rect local{pen + glm::vec2(static_cast<float>(raster->x0), static_cast<float>(raster->y0)) * k,
                                  glm::vec2(static_cast<float>(raster->region.width),

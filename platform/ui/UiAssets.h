@@ -23,6 +23,9 @@ struct GlyphRaster {
 
 class UiAssets {
 public:
+    // Glyphs are rasterised at most this many pixels per em; larger text is scaled up.
+    static constexpr int kMaxGlyphPixels = 320;
+
     UiAssets();
     static UiAssets& Shared();
 

@@ -204,6 +204,21 @@ TEST_F(LabelTest, TextIsPlacedOnWholePixelsAtTheRasterSize) {
     }
 }
 
+TEST_F(LabelTest, HugeTextIsScaledUpFromACappedRasterWithoutFillingTheAtlas) {
+    ui::Canvas& canvas = MakeCanvas();
+    engine::GameObject& go = MakeRect(canvas.GetGameObject(), "Huge", ui::Anchor::Center, {0, 0}, {1900, 1000});
+    auto* label = go.AddComponent<ui::Label>();
+    label->SetText("W");
+    label->SetFontSize(900);
+    for (int i = 0; i < 2; ++i) {
+        const ui::DrawList list = Draw({3840, 2160});
+        ASSERT_EQ(list.quads.size(), 1u);
+        const float height = list.quads[0].positions[3].y - list.quads[0].positions[0].y;
+        EXPECT_GT(height, 0.6f * 900.0f * 2.0f) << "drawn at its full size";
+        EXPECT_FALSE(ui::UiAssets::Shared().Overflowed());
+    }
+}
+
 TEST_F(LabelTest, MissingFontIsLoggedOnceAndTextIsSkipped) {
     struct Restore {
         ~Restore() {
