@@ -1,14 +1,27 @@
 #pragma once
 // The root of every location scene: started once the scene has arrived; pauses the game while
-// the location's controllers start in their fixed order, then the mission begins.
+// the location's controllers start in their fixed order, then the mission begins. It is also
+// the scene's directory: the controllers are reached through its properties.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/car/CarCatalogue.h"
 #include "game/core/Interfaces.h"
 #include "game/core/Singleton.h"
+#include "game/missions/LocationConfig.h"
 
 namespace game {
+
+class CarController;
+class CityController;
+class ExperienceConfig;
+class ExperienceController;
+class NavigationController;
+class ObjectsPool;
+class RankIconsConfig;
+class TrafficController;
 
 class ZarvicGame : public Singleton<ZarvicGame>, public IGame {
 public:
@@ -17,12 +30,37 @@ public:
     // Starts or advances the in-game music: each randomly picked track plays three times.
     void PlayMainMusic();
 
+    CarController* GetCarController() const { return _carController.Get(); }
+    CityController* GetCityController() const { return _cityController.Get(); }
+    NavigationController* GetNavigationController() const { return _navigationController.Get(); }
+    ExperienceController* GetExperienceController() const { return _experienceController.Get(); }
+    ObjectsPool* GetObjectsPool() const { return _objectsPool.Get(); }
+    TrafficController* GetTrafficController() const { return _trafficController.Get(); }
+    Transform* PointSpawnMission() const { return _pointSpawnMission ? &_pointSpawnMission->GetTransform() : nullptr; }
+
     int StartCount() const { return _startCount; }
     int IndexSound() const { return _indexSound; }
 
+    // Designer references.
+    std::shared_ptr<const LocationConfig> _locationConfig;
+    std::shared_ptr<const CarsConfig> _carsConfig;
+    std::shared_ptr<const ColorConfig> _colorConfig;
+    std::shared_ptr<const ExperienceConfig> _experienceConfig;
+    std::shared_ptr<const RankIconsConfig> _rankIconsConfig;
+    Ref<CarController> _carController;
+    Ref<CityController> _cityController;
+    Ref<NavigationController> _navigationController;
+    Ref<ExperienceController> _experienceController;
+    Ref<ObjectsPool> _objectsPool;
+    Ref<TrafficController> _trafficController;
+    Ref<GameObject> _pointSpawnMission;
     std::vector<std::string> _mainsAudioClip{"music_drive_1", "music_drive_2", "music_drive_3"};
 
+    // Development drive: without a mission, the car is placed at a start point and the game runs.
+    bool driveWithoutMission = false;
+
 private:
+    void DriveWithoutMission();
     int _indexSound = 0;
     int _countPlaySound = 0;
     int _startCount = 0;
