@@ -62,6 +62,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.openScreen = *v;
+        } else if (a == "--drive") {
+            const auto v = value("a city: Location1 to Location4 (or 1 to 4)");
+            if (!v) return r;
+            std::string city = *v;
+            if (city.size() == 1 && city[0] >= '1' && city[0] <= '4') city = "Location" + city;
+            if (city != "Location1" && city != "Location2" && city != "Location3" && city != "Location4") {
+                r.error = "--drive needs Location1 to Location4, not \"" + *v + "\"";
+                return r;
+            }
+            o.drive = city;
         } else if (a == "--size") {
             const auto v = value("a size such as 1280x720");
             if (!v) return r;
@@ -105,6 +115,7 @@ void PrintUsage(std::ostream& out) {
            "                      SDL_VIDEODRIVER=offscreen without a display)\n"
            "  --size WxH          window size in pixels (default 1280x720)\n"
            "  --screen settings   open the settings screen once the menu is up\n"
+           "  --drive LOCATION    development: go straight to a city (Location1..4) and drive in free ride\n"
            "  --dev               development build switches (debug start state, fresh profile)\n"
            "  --fresh-profile     with --dev: start from the default profile\n"
            "  --list-notifications  print the scheduled reminders and exit\n"

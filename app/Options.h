@@ -18,6 +18,7 @@ struct Options {
     std::optional<unsigned> seed;
     std::string screenshot;  // PNG of the last frame
     std::string openScreen;
+    std::string drive;  // LocationN
     int width = 1280;
     int height = 720;
     bool help = false;

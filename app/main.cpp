@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     game::GameSceneOptions sceneOptions;
     sceneOptions.clearProfile = opt.freshProfile;
     sceneOptions.openScreen = opt.openScreen;
+    sceneOptions.driveLocation = opt.drive;
     game::RegisterGameScenes(eng.Scenes(), sceneOptions);
     eng.Scenes().LoadScene(0);
     eng.Scenes().ProcessLoads();

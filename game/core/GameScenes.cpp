@@ -4,6 +4,7 @@
 #include "game/core/LoadingScenes.h"
 #include "game/core/MainMenuGame.h"
 #include "game/core/ManagersCreator.h"
+#include "game/core/LocationScene.h"
 #include "game/core/ZarvicGame.h"
 #include "game/gui/MenuBackdrop.h"
 #include "game/gui/MenuInterface.h"
@@ -32,7 +33,9 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         mc->_clearProfile = options.clearProfile;
         mc->_defaultProfile = DefaultProfile::Load();
         creator->SetActive(true);
-        GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>()->openScreenOnStart = options.openScreen;
+        auto* menu = GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>();
+        menu->openScreenOnStart = options.openScreen;
+        menu->driveLocationOnStart = options.driveLocation;
         GameObject::Create("MenuBackdrop")->AddComponent<MenuBackdrop>();
         BuildMenuInterface();
     });
@@ -48,8 +51,10 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
     });
     for (const LocationInformation& info : locations->_locationInformations) {
         if (info._sceneLocation.empty() || scenes.HasScene(info._sceneLocation)) continue;
-        scenes.RegisterScene(info._sceneLocation, [](Scene&) {
-            GameObject::Create("ZarvicGame")->AddComponent<ZarvicGame>();
+        LocationSceneOptions locationOptions;
+        locationOptions.driveWithoutMission = !options.driveLocation.empty();
+        scenes.RegisterScene(info._sceneLocation, [info, locations, locationOptions](Scene& scene) {
+            BuildLocationScene(scene, info, locations, locationOptions);
         });
     }
 }

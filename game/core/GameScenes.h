@@ -11,6 +11,7 @@ namespace game {
 struct GameSceneOptions {
     bool clearProfile = false;  // start from the default profile (development builds only)
     std::string openScreen;     // "settings": opened once the menu is up (for screenshots)
+    std::string driveLocation;  // "Location2": go straight to that city and drive (development)
 };
 
 inline constexpr const char* kBootstrapScene = "Bootstrap";

@@ -1,6 +1,7 @@
 #include "game/core/MainMenuGame.h"
 
 #include "game/core/DebugLogger.h"
+#include "game/core/GameManager.h"
 #include "game/core/SoundBridge.h"
 #include "game/gui/GUIController.h"
 #include "game/gui/ScreenFakeLoading.h"
@@ -10,6 +11,18 @@ namespace game {
 
 void MainMenuGame::StartGame() {
     ++_startCount;
+    if (!driveLocationOnStart.empty()) {
+        const auto location = ParseLocation(driveLocationOnStart);
+        driveLocationOnStart.clear();
+        if (location && *location != TypeLocationEnum::None) {
+            GameManager* gm = GameManager::Instance();
+            gm->SetLocation(*location);
+            gm->SetGameMode(TypeModeEnum::FreeRide);
+            gm->SetIndexMission(0);
+            gm->LoadLevel();
+            return;
+        }
+    }
     SoundBridge::PlayMusic(_mainAudioClip, 1.0f, true, true, 0.0f, 0.0f);
     // The menu controllers (experience, missions, shop, garage, locations, rewards, quests)
     // start here as they arrive.

@@ -30,6 +30,7 @@ public:
 
     std::string _mainAudioClip = "music_menu";
     std::string openScreenOnStart;  // "settings": opened after the first fake loading
+    std::string driveLocationOnStart;  // development drive: that city is loaded at once
 
 private:
     void RateUsStep();

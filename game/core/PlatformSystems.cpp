@@ -2,6 +2,7 @@
 
 #include "platform/audio/SoundManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/CanvasRenderer.h"
@@ -13,6 +14,7 @@ struct PlatformSystems::Impl : engine::IEngineSystem {
     engine::Engine& engine;
     engine::SceneManager::Token sceneToken = 0;
     std::unique_ptr<ui::EventSystem> events;
+    std::unique_ptr<physics::PhysicsSystem> physics;
     std::unique_ptr<ui::CanvasRenderer> canvas;
     render::RenderSystem* renderSystem = nullptr;
     int overlayToken = 0;
@@ -27,6 +29,7 @@ struct PlatformSystems::Impl : engine::IEngineSystem {
 PlatformSystems::PlatformSystems(engine::Engine& engine, bool silentSound) : _impl(std::make_unique<Impl>(engine)) {
     audio::SoundManager::InstallInstance(audio::SoundManager::Create(silentSound));
     // Interface events are read first in the frame, before the game's own input handling.
+    _impl->physics = std::make_unique<physics::PhysicsSystem>(engine);
     _impl->events = std::make_unique<ui::EventSystem>(&engine.GetInput());
     engine.AddSystem(_impl->events.get());
     engine.AddSystem(_impl.get());
@@ -50,6 +53,7 @@ void PlatformSystems::DetachInterface() {
 PlatformSystems::~PlatformSystems() {
     DetachInterface();
     _impl->engine.RemoveSystem(_impl->events.get());
+    _impl->physics.reset();
     _impl->engine.RemoveSystem(_impl.get());
     _impl->engine.Scenes().UnsubscribeSceneLoaded(_impl->sceneToken);
     tween::TweenManager::Instance().KillAll();

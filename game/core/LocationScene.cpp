@@ -1,0 +1,171 @@
+#include "game/core/LocationScene.h"
+
+#include "game/car/CarController.h"
+#include "game/car/CarFactory.h"
+#include "game/city/CityController.h"
+#include "game/city/LocationData.h"
+#include "game/city/PickupTemplates.h"
+#include "game/city/TrafficCars.h"
+#include "game/city/TrafficController.h"
+#include "game/core/Engine.h"
+#include "game/core/Layers.h"
+#include "game/core/Names.h"
+#include "game/core/ObjectsPool.h"
+#include "game/core/ZarvicGame.h"
+#include "game/navigation/NavPointsBuilder.h"
+#include "game/navigation/NavigationController.h"
+#include "game/progress/ExperienceConfig.h"
+#include "game/progress/ExperienceController.h"
+#include "game/progress/RankIconsConfig.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Shapes.h"
+#include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/WaypointContainer.h"
+
+namespace game {
+namespace {
+
+GameObject* Point(Transform& parent, const std::string& name, glm::vec3 position, float heading) {
+    GameObject* go = GameObject::Create(name, &parent);
+    go->GetTransform().SetPositionAndRotation(position, engine::EulerToQuat({0.0f, heading, 0.0f}));
+    return go;
+}
+
+std::vector<Ref<GameObject>> Points(const std::string& group, const std::vector<PickupPointData>& points) {
+    GameObject* parent = GameObject::Create(group);
+    std::vector<Ref<GameObject>> out;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        out.emplace_back(Point(parent->GetTransform(), Numbered(group + " ", static_cast<long long>(i)), points[i].position,
+                               points[i].heading));
+    }
+    return out;
+}
+
+// A plain ground to stand on when the city's own surfaces are not built.
+void FallbackGround(const LocationData& city) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->SetLayer(layers::Ground);
+    const glm::vec2 min = city.ground.min, max = city.ground.max;
+    const glm::vec2 size = glm::max(max - min, glm::vec2(200.0f));
+    const glm::vec2 centre = (min + max) * 0.5f;
+    ground->GetTransform().SetPosition({centre.x, -0.5f, centre.y});
+    auto* box = ground->AddComponent<physics::BoxCollider>();
+    box->SetSize({size.x, 1.0f, size.y});
+    if (render::RenderSystem* rs = render::RenderSystem::Current()) {
+        GameObject* look = GameObject::Create("GroundLook", &ground->GetTransform());
+        look->GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+        auto* r = look->AddComponent<render::MeshRenderer>();
+        r->mesh = rs->Mesh("fallback_ground", [size] { return render::shapes::Plane(size.x, size.y, 8, 8); });
+        r->material = render::Material({0.36f, 0.42f, 0.33f, 1.0f});
+        r->isStatic = true;
+    }
+}
+
+}  // namespace
+
+void BuildLocationScene(engine::Scene&, const LocationInformation& info, std::shared_ptr<const LocationConfig> locations,
+                        const LocationSceneOptions& options) {
+    const std::string file = (Resources::DataRoot() / "locations" / (info._sceneLocation + ".json")).string();
+    std::optional<LocationData> loaded = LoadLocationFile(file);
+    if (!loaded) {
+        Log::Error("Location file " + file + " could not be read; the location is empty");
+        loaded = LocationData{};
+    }
+    const LocationData& city = *loaded;
+    FallbackGround(city);
+
+    // Points the controllers use.
+    GameObject* starts = GameObject::Create("StartPoints");
+    std::vector<Ref<GameObject>> startPoints;
+    for (std::size_t i = 0; i < city.startPoints.size(); ++i) {
+        startPoints.emplace_back(Point(starts->GetTransform(), Numbered("StartPoint ", static_cast<long long>(i)),
+                                       city.startPoints[i].position, city.startPoints[i].heading));
+    }
+    GameObject* zones = GameObject::Create("FuelZones");
+    std::vector<Ref<GameObject>> fuelZones;
+    for (std::size_t i = 0; i < city.fuelZones.size(); ++i) {
+        fuelZones.emplace_back(Point(zones->GetTransform(), Numbered("FuelZone ", static_cast<long long>(i)), city.fuelZones[i].position,
+                                     city.fuelZones[i].heading));
+    }
+    GameObject* navRoot = GameObject::Create("NavPoints");
+    const std::vector<NavPoint*> navPoints = NavPointsBuilder::Build(navRoot->GetTransform(), city.navPoints);
+    GameObject* routes = GameObject::Create("TrafficRoutes");
+    for (const TrafficRouteData& route : city.trafficRoutes) {
+        GameObject* r = GameObject::Create(Numbered("Route ", route.id), &routes->GetTransform());
+        auto* container = r->AddComponent<vehicle::WaypointContainer>();
+        container->closedLoop = route.closed;
+        for (const glm::vec3& p : route.points) container->AddWaypoint(p);
+    }
+
+    // Catalogue and templates.
+    auto cars = CarsConfig::Load();
+    MakeCarTemplates(*cars, layers::Player);
+    const PickupTemplates pickups = MakePickupTemplates();
+
+    // Cameras: the chase view.
+    GameObject* cameraObject = GameObject::Create("MainCamera");
+    cameraObject->GetTransform().SetPosition({0.0f, 30.0f, -30.0f});
+    auto* camera = cameraObject->AddComponent<render::CameraComponent>();
+    camera->camera.farPlane = 900.0f;
+    auto* chase = cameraObject->AddComponent<vehicle::ChaseCamera>();
+    chase->collisionMask = physics::LayerBit(layers::Ground) | physics::LayerBit(layers::Buildings);
+
+    // The controllers of the location root.
+    GameObject* controllers = GameObject::Create("Controllers");
+    controllers->SetActive(false);
+    auto* pool = GameObject::Create("ObjectsPool", &controllers->GetTransform())->AddComponent<ObjectsPool>();
+    const auto trafficTemplates = MakeTrafficTemplates(*cars, layers::Traffic);
+    pool->poolTypes.push_back({PoolType::NpcVehicle, 1, trafficTemplates});
+    pool->disabledRealInstantiate = true;
+    auto* carController = GameObject::Create("CarController", &controllers->GetTransform())->AddComponent<CarController>();
+    carController->groundProbe = [](const glm::vec3& from, float maxDistance) -> std::optional<float> {
+        physics::RaycastHitInfo hit;
+        if (!physics::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, maxDistance, hit, physics::LayerBit(layers::Ground))) {
+            return std::nullopt;
+        }
+        return hit.distance;
+    };
+    Ref<vehicle::ChaseCamera> chaseRef(chase);
+    carController->followCar = [chaseRef](Transform& car) {
+        if (vehicle::ChaseCamera* c = chaseRef.Get()) c->SetTarget(&car);
+    };
+    auto* cityController = GameObject::Create("CityController", &controllers->GetTransform())->AddComponent<CityController>();
+    cityController->_startPointTransforms = startPoints;
+    cityController->_coinsPointTransforms = Points("CoinPoints", city.coinPoints);
+    cityController->_parkingPointTransforms = Points("ParkingPoints", city.parkingPoints);
+    cityController->_nosPointTransforms = Points("NitroPoints", city.nitroPoints);
+    cityController->_fuelZone = fuelZones;
+    cityController->_coinTemplate = pickups.coin;
+    cityController->_parkingTemplate = pickups.parking;
+    cityController->_nosTemplate = pickups.nitro;
+    cityController->_stationRepairTemplate = pickups.station;
+    cityController->carController = carController;
+    auto* traffic = GameObject::Create("TrafficController", &controllers->GetTransform())->AddComponent<TrafficController>();
+    traffic->_botTemplateList = trafficTemplates;
+    traffic->objectsPool = pool;
+    traffic->carController = carController;
+    auto* navigation = GameObject::Create("NavigationController", &controllers->GetTransform())->AddComponent<NavigationController>();
+    navigation->Init(navPoints);
+    auto* experience = GameObject::Create("ExperienceController", &controllers->GetTransform())->AddComponent<ExperienceController>();
+    GameObject* missionSpawn = GameObject::Create("PointSpawnMission", &controllers->GetTransform());
+    controllers->SetActive(true);
+
+    auto* root = GameObject::Create("ZarvicGame")->AddComponent<ZarvicGame>();
+    root->_locationConfig = std::move(locations);
+    root->_carsConfig = cars;
+    root->_colorConfig = ColorConfig::Load();
+    root->_experienceConfig = ExperienceConfig::Load();
+    root->_rankIconsConfig = RankIconsConfig::Load();
+    root->_carController = carController;
+    root->_cityController = cityController;
+    root->_navigationController = navigation;
+    root->_experienceController = experience;
+    root->_objectsPool = pool;
+    root->_trafficController = traffic;
+    root->_pointSpawnMission = missionSpawn;
+    root->driveWithoutMission = options.driveWithoutMission;
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// Builds a location scene from its city file: the city itself, its points, the controllers of
+// the location root in their places, the cameras, and the root.
+
+#include <memory>
+#include <string>
+
+#include "game/missions/LocationConfig.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+struct LocationSceneOptions {
+    bool driveWithoutMission = false;  // development drive: free ride without a mission
+};
+
+void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
+                        std::shared_ptr<const LocationConfig> locations, const LocationSceneOptions& options);
+
+}  // namespace game
