@@ -758,8 +758,8 @@ struct PhysicsWorld::Impl {
         btVector3 Normal{0, 0, 0};
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return World->QueryAccepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), LayerMask,
-                                       Triggers, ExcludeBody);
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return !IsStandaloneBox(*o) && World->QueryAccepts(*o, LayerMask, Triggers, ExcludeBody);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -770,6 +770,68 @@ struct PhysicsWorld::Impl {
             Normal = normalInWorldSpace ? r.m_hitNormalLocal
                                         : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             return r.m_hitFraction;
+        }
+    };
+
+    static bool IsStandaloneBox(const btCollisionObject& o) {
+        return o.getCollisionShape() && o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    }
+
+    // Rays against boxes of their own (static slabs, triggers) are solved exactly: the
+    // iterative convex cast loses a few rays in a hundred on boxes hundreds of metres wide,
+    // and a wheel that loses its ground for a step bounces.
+    struct BoxRayCallback final : btBroadphaseRayCallback {
+        const Impl* World = nullptr;
+        std::uint32_t LayerMask = kAllLayers;
+        TriggerQuery Triggers = TriggerQuery::Ignore;
+        int ExcludeBody = -1;
+        btVector3 From{0, 0, 0};
+        btVector3 Dir{0, 0, 0};  // unit
+        float Length = 0.0f;
+        float Best = 0.0f;
+        const btCollisionObject* Object = nullptr;
+        btVector3 Normal{0, 0, 0};
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!IsStandaloneBox(*o) || !World->QueryAccepts(*o, LayerMask, Triggers, ExcludeBody)) return true;
+            const btVector3 h = static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
+            const btTransform& t = o->getWorldTransform();
+            const btVector3 lo = t.invXform(From);
+            const btVector3 ld = t.getBasis().transpose() * Dir;
+            float enter = -1e30f;
+            float exit = 1e30f;
+            int axis = -1;
+            float side = 0.0f;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(ld[i]) < 1e-12f) {
+                    if (std::fabs(lo[i]) > h[i]) return true;
+                    continue;
+                }
+                float a = (-h[i] - lo[i]) / ld[i];
+                float b = (h[i] - lo[i]) / ld[i];
+                float face = -1.0f;  // entering through the -h face while moving toward +
+                if (a > b) {
+                    std::swap(a, b);
+                    face = 1.0f;
+                }
+                if (a > enter) {
+                    enter = a;
+                    axis = i;
+                    side = face;
+                }
+                exit = std::min(exit, b);
+            }
+            if (exit < std::max(enter, 0.0f) || enter > Length) return true;
+            const float distance = std::max(enter, 0.0f);  // from inside: at once, like the convex cast
+            if (distance >= Best) return true;
+            Best = distance;
+            Object = o;
+            btVector3 n(0, 0, 0);
+            if (enter >= 0.0f && axis >= 0) n[axis] = side;
+            else n = -ld;
+            Normal = t.getBasis() * n;
+            return true;
         }
     };
 
@@ -788,6 +850,27 @@ struct PhysicsWorld::Impl {
         // The default convex ray test is centimetres off on large boxes such as a ground slab.
         cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         World->rayTest(from, to, cb);
+        BoxRayCallback boxes;
+        boxes.World = this;
+        boxes.LayerMask = mask;
+        boxes.Triggers = triggers;
+        boxes.ExcludeBody = excludeBody;
+        boxes.From = from;
+        boxes.Dir = ToBt(dir);
+        boxes.Length = maxDistance;
+        boxes.Best = cb.hasHit() ? cb.m_closestHitFraction * maxDistance : maxDistance;
+        for (int i = 0; i < 3; ++i) {
+            boxes.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            boxes.m_signs[i] = boxes.m_rayDirectionInverse[i] < 0.0f;
+        }
+        boxes.m_lambda_max = maxDistance;
+        World->getBroadphase()->rayTest(from, to, boxes);
+        if (boxes.Object) {
+            cb.m_collisionObject = boxes.Object;
+            cb.m_closestHitFraction = boxes.Best / maxDistance;
+            cb.Child = -1;
+            cb.Normal = boxes.Normal;
+        }
         if (!cb.hasHit()) return false;
         const float fraction = cb.m_closestHitFraction;
         hit.Collider = InfoOf(ColliderOf(*cb.m_collisionObject, cb.Child));
