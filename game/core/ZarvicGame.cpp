@@ -1,10 +1,17 @@
 #include "game/core/ZarvicGame.h"
 
+#include <algorithm>
+
 #include "game/car/CarController.h"
 #include "game/city/CityController.h"
 #include "game/city/TrafficController.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundBridge.h"
+#include "game/gui/GUIController.h"
+#include "game/gui/ScreenFakeLoading.h"
+#include "game/missions/Mission.h"
+#include "game/missions/MissionController.h"
+#include "game/missions/Statistics.h"
 #include "game/progress/ExperienceController.h"
 #include "platform/engine/Random.h"
 
@@ -15,8 +22,13 @@ void ZarvicGame::StartGame() {
     _countPlaySound = 0;
     GameManager* gm = GameManager::Instance();
     gm->SetStateGame(StateGameEnum::Pause);
+    if (GUIController::IsAwake() && GUIController::Instance()->FoundScreen<ScreenFakeLoading>()) {
+        GUIController::Instance()->ShowScreen<ScreenFakeLoading>(false);
+    }
     if (gm->CurrentTypeLocation() == TypeLocationEnum::None) gm->SetLocation(TypeLocationEnum::Location1);
     if (ExperienceController* xp = _experienceController.Get()) xp->Init(_experienceConfig, _rankIconsConfig);
+    MissionController* missions = _missionController.Get();
+    if (missions) missions->Init(_missionsConfig, _missionsCityConfig);
     if (CityController* city = _cityController.Get()) {
         const LocationInformation* entry = _locationConfig ? _locationConfig->Find(gm->CurrentTypeLocation()) : nullptr;
         if (!entry) {
@@ -30,7 +42,13 @@ void ZarvicGame::StartGame() {
         traffic->Init();
     }
     if (CarController* cars = _carController.Get()) cars->Init(_carsConfig, _colorConfig);
-    if (driveWithoutMission) DriveWithoutMission();
+    if (driveWithoutMission) {
+        DriveWithoutMission();
+    } else if (missions) {
+        missions->StartMission(gm->TypeMode(), gm->IndexMission());
+    } else {
+        Log::Error("This location has no mission controller; no mission starts");
+    }
 }
 
 void ZarvicGame::DriveWithoutMission() {
@@ -48,7 +66,35 @@ void ZarvicGame::DriveWithoutMission() {
 
 void ZarvicGame::StartRace() {
     if (CarController* cars = _carController.Get()) cars->StartEngine();
+    if (Mission* mission = _missionController ? _missionController->CurrentMission() : nullptr) mission->StartRace();
     GameManager::Instance()->SetStateGame(StateGameEnum::Game);
+}
+
+bool ZarvicGame::RaceStarted() const {
+    const Mission* mission = _missionController ? _missionController->CurrentMission() : nullptr;
+    // The development drive has no mission and races from its first frame.
+    return mission ? mission->RaceStarted() : driveWithoutMission;
+}
+
+int ZarvicGame::CountLap() const {
+    const Mission* mission = _missionController ? _missionController->CurrentMission() : nullptr;
+    return mission ? std::max(1, mission->GetMissionInformation()._countLap) : 1;
+}
+
+WaypointCircuit* ZarvicGame::GetWaypointCircuit() const {
+    const Mission* mission = _missionController ? _missionController->CurrentMission() : nullptr;
+    return mission ? mission->GetWaypointCircuit() : nullptr;
+}
+
+int ZarvicGame::FinishedRacerCount() const {
+    int count = 0;
+    if (const CarController* cars = _carController.Get()) {
+        for (const Ref<Component>& racer : cars->Racers()) {
+            const auto* stats = dynamic_cast<const Statistics*>(racer.Get());
+            if (stats && stats->finishedRace) ++count;
+        }
+    }
+    return count;
 }
 
 void ZarvicGame::PlayMainMusic() {

@@ -11,6 +11,9 @@
 #include "game/core/Interfaces.h"
 #include "game/core/Singleton.h"
 #include "game/missions/LocationConfig.h"
+#include "game/missions/MissionsCityConfig.h"
+#include "game/missions/MissionsConfig.h"
+#include "game/missions/ProgressTracker.h"
 
 namespace game {
 
@@ -18,18 +21,22 @@ class CarController;
 class CityController;
 class ExperienceConfig;
 class ExperienceController;
+class MissionController;
 class NavigationController;
 class ObjectsPool;
 class RankIconsConfig;
 class TrafficController;
 
-class ZarvicGame : public Singleton<ZarvicGame>, public IGame {
+// The root also answers the race records' questions about the running mission.
+class ZarvicGame : public Singleton<ZarvicGame>, public IGame, public IRaceContext {
 public:
     void StartGame() override;
+    // The start countdown has ended: engine on, the mission's clocks start, state Game.
     void StartRace();
     // Starts or advances the in-game music: each randomly picked track plays three times.
     void PlayMainMusic();
 
+    MissionController* GetMissionController() const { return _missionController.Get(); }
     CarController* GetCarController() const { return _carController.Get(); }
     CityController* GetCityController() const { return _cityController.Get(); }
     NavigationController* GetNavigationController() const { return _navigationController.Get(); }
@@ -37,6 +44,11 @@ public:
     ObjectsPool* GetObjectsPool() const { return _objectsPool.Get(); }
     TrafficController* GetTrafficController() const { return _trafficController.Get(); }
     Transform* PointSpawnMission() const { return _pointSpawnMission ? &_pointSpawnMission->GetTransform() : nullptr; }
+
+    bool RaceStarted() const override;
+    int CountLap() const override;
+    WaypointCircuit* GetWaypointCircuit() const override;
+    int FinishedRacerCount() const override;
 
     int StartCount() const { return _startCount; }
     int IndexSound() const { return _indexSound; }
@@ -47,6 +59,9 @@ public:
     std::shared_ptr<const ColorConfig> _colorConfig;
     std::shared_ptr<const ExperienceConfig> _experienceConfig;
     std::shared_ptr<const RankIconsConfig> _rankIconsConfig;
+    std::shared_ptr<const MissionsConfig> _missionsConfig;
+    std::shared_ptr<const MissionsCityConfig> _missionsCityConfig;
+    Ref<MissionController> _missionController;
     Ref<CarController> _carController;
     Ref<CityController> _cityController;
     Ref<NavigationController> _navigationController;

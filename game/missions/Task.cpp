@@ -1,0 +1,207 @@
+#include "game/missions/Task.h"
+
+#include "game/car/CarController.h"
+#include "game/city/CityController.h"
+#include "game/core/GameManager.h"
+#include "game/core/Layers.h"
+#include "game/core/ZarvicGame.h"
+#include "game/gui/GUIController.h"
+#include "game/gui/ScreenFakeLoading.h"
+#include "game/missions/Mission.h"
+#include "game/missions/MissionController.h"
+#include "game/missions/ProgressTracker.h"
+#include "game/missions/RaceFinishZone.h"
+#include "game/missions/WaypointCircuit.h"
+#include "game/navigation/NavPoint.h"
+#include "game/navigation/NavigationController.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace game {
+namespace {
+
+std::vector<GameObject*> RouteList(Transform& start, const std::vector<Ref<GameObject>>& helpers, GameObject* goal) {
+    std::vector<GameObject*> list{&start.GetGameObject()};
+    for (const Ref<GameObject>& h : helpers) {
+        if (GameObject* go = h.Get()) list.push_back(go);
+    }
+    if (goal) list.push_back(goal);
+    return list;
+}
+
+NavigationController* Navigation() { return ZarvicGame::Instance()->GetNavigationController(); }
+
+}  // namespace
+
+void Task::Awake() { _taskPreparing = GetGameObject().GetComponentsInChildren<ITaskExtension>(); }
+
+void Task::StartTask(FinishCallback onFinishTask, Mission* mission) {
+    _onFinishTask = std::move(onFinishTask);
+    _mission = mission;
+    BaseStartTask();
+}
+
+void Task::BaseStartTask() {
+    _raceFinished = false;
+    for (ITaskExtension* e : _taskPreparing) e->StartTask();
+    OnStart();
+}
+
+void Task::FinishTask(bool isSuccess, int rank) {
+    BaseFinishTask();
+    _raceFinished = true;
+    if (_onFinishTask) _onFinishTask(isSuccess, rank);
+}
+
+void Task::BaseFinishTask() {
+    for (ITaskExtension* e : _taskPreparing) e->FinishTask();
+    OnFinish();
+}
+
+void Task::OnStart() {
+    if (_spawnPoints.empty() || !_spawnPoints.front()) {
+        Unavailable("task " + GetGameObject().Name() + " has no spawn points");
+        return;
+    }
+    _startPoint = _spawnPoints.front().Get();
+    GetPathRace(_startPoint->GetTransform(), _finishZone.Get(), _helpersPathList);
+}
+
+bool Task::GetPathRace(Transform& startPoint, RaceFinishZone* raceFinish,
+                       const std::vector<Ref<GameObject>>& helpersPathList) {
+    GameObject* goal = raceFinish ? &raceFinish->GetGameObject() : nullptr;
+    if (!goal) {
+        if (CityController* city = ZarvicGame::Instance()->GetCityController()) goal = city->GetEndPoint(startPoint);
+    }
+    const bool sprint = _typeRace != TypeRaceEnum::RaceLap;
+    if (sprint && !goal) {
+        Unavailable("task " + GetGameObject().Name() + " has no goal");
+        return false;
+    }
+    NavigationController* nav = Navigation();
+    const auto path = nav ? nav->GetPath(RouteList(startPoint, helpersPathList, sprint ? goal : nullptr), sprint)
+                          : std::nullopt;
+    if (!path) {
+        Unavailable("the route of task " + GetGameObject().Name() + " cannot be driven over the road graph");
+        return false;
+    }
+    if (Mission* m = _mission.Get()) {
+        if (WaypointCircuit* circuit = m->GetWaypointCircuit()) circuit->Init(*path, sprint);
+    }
+    return true;
+}
+
+void Task::Unavailable(const std::string& reason) const {
+    if (Mission* m = _mission.Get()) {
+        m->ReportUnavailable(reason);
+    } else {
+        Log::Error("Task " + GetGameObject().Name() + " cannot start: " + reason);
+    }
+}
+
+IFinish* Task::FindFinish(GameObject& object, Ref<Component>& owner) {
+    IFinish* finish = object.GetComponentInChildren<IFinish>();
+    owner = dynamic_cast<Component*>(finish);
+    return finish;
+}
+
+void Task::InitCircuit(const std::vector<GameObject*>& path, bool isSprint, Transform& startPoint) const {
+    Mission* m = _mission.Get();
+    WaypointCircuit* circuit = m ? m->GetWaypointCircuit() : nullptr;
+    if (!circuit) {
+        Log::Error("Mission of task " + GetGameObject().Name() + " has no waypoint circuit (_waypointCircuit)");
+        return;
+    }
+    circuit->Init(path, isSprint);
+    float distance = 0.0f;
+    const WaypointCircuit::RoutePoint near = circuit->GetRouteNearPoint(startPoint.Position(), distance);
+    if (glm::dot(near.direction, near.direction) > 0.0f) startPoint.SetRotation(engine::LookRotation(near.direction));
+}
+
+glm::vec3 PointTask::FindSpawnPoint(const glm::vec3& position) {
+    // The street itself does not block a spawn; cars, walls and props do.
+    const std::uint32_t mask = physics::kAllLayers & ~physics::LayerBit(layers::Ground);
+    return physics::Physics::OverlapSphere(position, 1.0f, mask).empty() ? position : position + glm::vec3(0, 1, 0);
+}
+
+bool PointTask::AnchorFirstStart(glm::vec3& anchor) {
+    if (_spawnPoints.size() < OwnAnchorMinimum() || !_spawnPoints.back()) {
+        CityController* city = ZarvicGame::Instance()->GetCityController();
+        GameObject* start = city ? city->GetPointStart() : nullptr;
+        if (!start) {
+            Unavailable("task " + GetGameObject().Name() + " has no spawn points and the city has no start point");
+            return false;
+        }
+        anchor = start->GetTransform().Position();
+        return true;
+    }
+    NavigationController* nav = Navigation();
+    NavPoint* near = nav ? nav->GetNearPoint(_spawnPoints.back()->GetTransform()) : nullptr;
+    if (!near) {
+        Unavailable("no road point lies near the spawn point of task " + GetGameObject().Name());
+        return false;
+    }
+    anchor = near->GetTransform().Position();
+    return true;
+}
+
+void PointTask::OnStart() {
+    if (!_helperStartGameObject) _helperStartGameObject = GameObject::Create("StartPoint");
+    _startPoint = _helperStartGameObject.Get();
+    Transform& start = _helperStartGameObject->GetTransform();
+    ZarvicGame* root = ZarvicGame::Instance();
+    CarController* cars = root->GetCarController();
+    if (Transform* car = cars ? cars->CurrentCarTransform() : nullptr) {
+        start.SetPosition(FindSpawnPoint(car->Position()));
+        if (!GetPathRace(start, _finishZone.Get(), _helpersPathList)) return;
+    } else {
+        glm::vec3 anchor{0.0f};
+        if (!AnchorFirstStart(anchor)) return;
+        start.SetPosition(FindSpawnPoint(anchor));
+        if (!GetPathRace(start, _finishZone.Get(), _helpersPathList)) return;
+        SpawnPlayerCar(start);
+    }
+    if (IFinish* finish = ObjectFinish()) {
+        finish->InitFinish([self = Ref<Task>(this)] {
+            if (Task* t = self.Get()) t->FinishTask(true, 1);
+        });
+    } else {
+        Unavailable("the goal of task " + GetGameObject().Name() + " cannot be reached (it has no IFinish)");
+        return;
+    }
+    AfterGoalArmed();
+}
+
+void PointTask::SpawnPlayerCar(Transform& start) {
+    ZarvicGame* root = ZarvicGame::Instance();
+    CarController* cars = root->GetCarController();
+    if (!cars) {
+        Unavailable("the location has no car controller");
+        return;
+    }
+    cars->SpawnCar(start, GameManager::Instance()->TypeMode());
+    if (auto* tracker = dynamic_cast<ProgressTracker*>(cars->CurrentCarProgressTracker())) {
+        Mission* m = _mission.Get();
+        tracker->Init(m ? m->GetWaypointCircuit() : nullptr);
+    }
+    auto endFake = [rootRef = Ref<ZarvicGame>(root)] {
+        RaceHooks* hooks = MissionController::SceneHooks();
+        if (hooks && hooks->showStartRace) {
+            hooks->showStartRace([rootRef] {
+                if (ZarvicGame* r = rootRef.Get()) r->StartRace();
+            });
+        } else if (ZarvicGame* r = rootRef.Get()) {
+            Log::Warning("No start-race screen is bound; the race starts at once");
+            r->StartRace();
+        }
+        if (hooks && hooks->requestInterstitial) hooks->requestInterstitial();
+    };
+    ScreenFakeLoading* fake = GUIController::IsAwake() ? GUIController::Instance()->FoundScreen<ScreenFakeLoading>() : nullptr;
+    if (fake) {
+        fake->Init(std::move(endFake));
+    } else {
+        Log::Warning("No fake-loading screen in this scene; the start screens follow at once");
+        endFake();
+    }
+}
+
+}  // namespace game
