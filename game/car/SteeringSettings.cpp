@@ -1,14 +1,12 @@
 #include "game/car/SteeringSettings.h"
 
-namespace game {
-namespace {
-bool g_accelerometer = false;
-bool g_wheel = false;
-}  // namespace
+#include "platform/vehicle/SteeringInput.h"
 
-void SteeringSettings::SetAccelerometer(bool on) { g_accelerometer = on; }
-void SteeringSettings::SetSteeringWheel(bool on) { g_wheel = on; }
-bool SteeringSettings::Accelerometer() { return g_accelerometer; }
-bool SteeringSettings::SteeringWheel() { return g_wheel; }
+namespace game {
+
+void SteeringSettings::SetAccelerometer(bool on) { vehicle::SteeringInput::Get().useAccelerometer = on; }
+void SteeringSettings::SetSteeringWheel(bool on) { vehicle::SteeringInput::Get().useSteeringWheel = on; }
+bool SteeringSettings::Accelerometer() { return vehicle::SteeringInput::Get().useAccelerometer; }
+bool SteeringSettings::SteeringWheel() { return vehicle::SteeringInput::Get().useSteeringWheel; }
 
 }  // namespace game
