@@ -25,7 +25,7 @@ void Collider::SetIsTrigger(bool isTrigger) {
 }
 
 void Collider::Refresh() {
-    if (!InWorld()) return;
+    if (!IsActiveAndEnabled()) return;
     Release();
     Acquire();
 }
@@ -39,7 +39,7 @@ Rigidbody* Collider::FindRigidbody() const {
 }
 
 void Collider::Acquire() {
-    if (InWorld()) return;
+    if (InWorld() || !HasShape()) return;
     PhysicsSystem* system = PhysicsSystem::Current();
     if (!system) {
         if (!_warned)

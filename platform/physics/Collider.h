@@ -37,7 +37,7 @@ public:
     Rigidbody* AttachedRigidbody() const { return _rigidbody; }
     ColliderId Id() const { return _id; }
     bool InWorld() const { return !_id.IsNone(); }
-    // Builds the collider again from the current transforms.
+    // Builds the collider again from the current transforms and settings.
     void Refresh();
     // Where a ray starting at or inside the collider's box leaves it again, along `direction`
     // (unit); false when the ray misses the box.
@@ -51,6 +51,8 @@ protected:
     virtual ColliderDesc Describe(glm::vec3 scale) const = 0;
     // Triangle meshes cannot move: such colliders never join a Rigidbody.
     virtual bool CanMove() const { return true; }
+    // False while there is nothing to build yet (a mesh collider before SetMesh).
+    virtual bool HasShape() const { return true; }
     // Half extents of a box around the shape in the object's frame, scale included.
     virtual glm::vec3 HalfExtents(glm::vec3 scale) const = 0;
 
@@ -133,6 +135,7 @@ public:
 protected:
     ColliderDesc Describe(glm::vec3 scale) const override;
     bool CanMove() const override { return false; }
+    bool HasShape() const override { return !_indices.empty(); }
     glm::vec3 HalfExtents(glm::vec3 scale) const override;
 
 private:

@@ -177,14 +177,19 @@ glm::vec3 Rigidbody::GetPointVelocity(glm::vec3 worldPoint) const {
     return _velocity;
 }
 
+// A transform moved by game code since the last step is where the body is going to be.
 glm::vec3 Rigidbody::Position() const {
-    if (const PhysicsWorld* w = World()) return w->GetPosition(_body);
-    return GetTransform().Position();
+    const PhysicsWorld* w = World();
+    const glm::vec3 p = GetTransform().Position();
+    if (_movePosition) return *_movePosition;
+    return w && p == _syncedPosition ? w->GetPosition(_body) : p;
 }
 
 glm::quat Rigidbody::Rotation() const {
-    if (const PhysicsWorld* w = World()) return w->GetRotation(_body);
-    return GetTransform().Rotation();
+    const PhysicsWorld* w = World();
+    const glm::quat q = GetTransform().Rotation();
+    if (_moveRotation) return *_moveRotation;
+    return w && q == _syncedRotation ? w->GetRotation(_body) : q;
 }
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {

@@ -51,7 +51,8 @@ public:
     glm::vec3 AngularVelocity() const;  // rad/s
     void SetAngularVelocity(glm::vec3 velocity);
     glm::vec3 GetPointVelocity(glm::vec3 worldPoint) const;
-    // Pose of the body (the object's origin) as the last step left it.
+    // Pose of the body (the object's origin) as the last step left it, or where the object's
+    // transform or a MovePosition/MoveRotation puts it at the next step.
     glm::vec3 Position() const;
     glm::quat Rotation() const;
 

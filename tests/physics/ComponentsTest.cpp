@@ -87,6 +87,7 @@ TEST_F(ComponentSync, MovedTransformsReachTheWorldAtTheNextStep) {
     wall->GetTransform().SetPosition({0.0f, 0.0f, 30.0f});
     lift->GetTransform().SetPosition({10.0f, 0.0f, 30.0f});
     ball->GetTransform().SetPosition({20.0f, 0.0f, 30.0f});
+    EXPECT_FLOAT_EQ(ballBody->Position().z, 30.0f);  // the body reports where it is going to be
     Frames(1);
 
     EXPECT_TRUE(HitsAt(Physics(), {0.0f, 5.0f, 30.0f}, wall));
@@ -111,6 +112,21 @@ TEST_F(ComponentSync, KinematicMovePositionPushesAndTheTransformFollows) {
     }
     EXPECT_NEAR(pusher->GetTransform().Position().z, 3.0f, 1e-3f);
     EXPECT_GT(crate->GetTransform().Position().z, 3.95f);
+}
+
+TEST_F(ComponentSync, MeshColliderIsGroundOnceItHasTriangles) {
+    engine::GameObject* street = engine::GameObject::Create("Street");
+    street->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    street->GetTransform().SetLocalScale({2.0f, 1.0f, 2.0f});
+    auto* mesh = street->AddComponent<MeshCollider>();
+    EXPECT_FALSE(mesh->InWorld());
+    mesh->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    EXPECT_TRUE(mesh->InWorld());
+    engine::GameObject* crate = AddBox("Crate", {8.0f, 3.0f, 8.0f}, true);  // inside only when scaled
+
+    Seconds(2.0f);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 1.5f, 0.02f);
+    EXPECT_EQ(Warnings("collider"), 0);
 }
 
 using ComponentEvents = PhysicsScene;
