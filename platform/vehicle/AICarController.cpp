@@ -17,6 +17,9 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kReachRadius = 3.0f;  // a waypoint this close counts as passed
+constexpr float kEyeHeight = 0.6f;    // where the car looks for obstacles, above its origin
+constexpr float kLookStep = 10.0f;    // length of one look along the route
+constexpr int kLookEvery = 3;         // physics steps between two looks
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -32,7 +35,28 @@ WaypointContainer* AICarController::Route() {
     return waypoints.Get();
 }
 
-float AICarController::LookForObstacles(glm::vec3 toward) {
+glm::vec3 AICarController::Ahead(const WaypointContainer& route, glm::vec3 position, float distance) const {
+    const int n = route.Count();
+    const glm::vec3 a = Flat(route.Position(_target - 1));
+    const glm::vec3 b = Flat(route.Position(_target));
+    const glm::vec3 seg = b - a;
+    const float t = std::clamp(glm::dot(Flat(position) - a, seg) / std::max(glm::dot(seg, seg), 1e-4f), 0.0f, 1.0f);
+    glm::vec3 along = a + seg * t;
+    float left = distance;
+    int next = _target;
+    for (int guard = 0; guard < n && left > 0.0f; ++guard) {
+        const glm::vec3 to = Flat(route.Position(next)) - along;
+        const float d = glm::length(to);
+        if (d >= left) return along + to * (left / std::max(d, 1e-4f));
+        along += to;
+        left -= d;
+        if (!route.closedLoop && next == n - 1) break;
+        next = route.Wrap(next + 1);
+    }
+    return along;
+}
+
+float AICarController::LookForObstacles(const WaypointContainer& route, glm::vec3 position) {
     const physics::PhysicsSystem* system = physics::PhysicsSystem::Current();
     physics::Rigidbody* body = Body();
     if (!system || !body) return std::numeric_limits<float>::infinity();
@@ -42,18 +66,45 @@ float AICarController::LookForObstacles(glm::vec3 toward) {
     const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
     const float v = std::max(ForwardSpeed(), 0.0f);
     const float range = keepDistance + v * v / (2.0f * planDeceleration) + 8.0f;
-    const glm::vec3 bumper = body->Position() + up * 0.6f + forward * (0.5f * Spec().length);
-    glm::vec3 dir = Flat(toward - bumper);
-    dir = glm::length(dir) > 0.1f ? glm::normalize(dir) : Flat(forward);
-    float nearest = std::numeric_limits<float>::infinity();
-    const float side = 0.5f * Spec().width - 0.1f;
-    for (const float offset : {0.0f, -side, side}) {
+    const float half = 0.5f * Spec().length;
+    const glm::vec3 bumper = position + up * kEyeHeight + forward * half;
+    auto cast = [&](glm::vec3 from, glm::vec3 to, float& hitAt) {
+        const glm::vec3 dir = to - from;
+        const float length = glm::length(dir);
         physics::RaycastHitInfo hit;
-        if (!system->Raycast(bumper + right * offset, dir, range, hit, obstacleMask, physics::TriggerQuery::Ignore,
-                             body))
-            continue;
-        if (hit.normal.y > 0.7f) continue;  // the road itself, on a rise
-        nearest = std::min(nearest, hit.distance);
+        if (length < 1e-3f ||
+            !system->Raycast(from, dir, length, hit, obstacleMask, physics::TriggerQuery::Ignore, body))
+            return false;
+        if (hit.normal.y > 0.7f) return false;  // the road itself, on a rise
+        hitAt = hit.distance;
+        return true;
+    };
+    const auto atEye = [&](glm::vec3 flat) { return glm::vec3(flat.x, bumper.y, flat.z); };
+
+    // Along the route, bend by bend, so that a building on the inside of a corner is not
+    // taken for something in the way.
+    float nearest = std::numeric_limits<float>::infinity();
+    glm::vec3 from = bumper;
+    float travelled = 0.0f;
+    while (travelled < range) {
+        const float step = std::min(kLookStep, range - travelled);
+        const glm::vec3 to = atEye(Ahead(route, position, half + travelled + step));
+        float hitAt = 0.0f;
+        if (cast(from, to, hitAt)) {
+            nearest = travelled + hitAt;
+            break;
+        }
+        travelled += step;
+        from = to;
+    }
+    // Close in front, the corners of the car see what the middle passes.
+    const float near = std::min(range, kLookStep);
+    const glm::vec3 aim = atEye(Ahead(route, position, half + near)) - bumper;
+    const float side = 0.5f * Spec().width - 0.1f;
+    for (const float offset : {-side, side}) {
+        const glm::vec3 corner = bumper + right * offset;
+        float hitAt = 0.0f;
+        if (cast(corner, corner + aim, hitAt)) nearest = std::min(nearest, hitAt);
     }
     return nearest;
 }
@@ -102,26 +153,8 @@ CarControls AICarController::DriveControls(float) {
 
     // The look-ahead point, some way along the route from the car's place on its segment.
     const float lookAhead = std::clamp(4.0f + 0.5f * speed, 5.0f, 18.0f);
-    glm::vec3 a = Flat(route->Position(_target - 1));
-    glm::vec3 b = Flat(route->Position(_target));
-    const glm::vec3 seg = b - a;
-    const float t = std::clamp(glm::dot(Flat(position) - a, seg) / std::max(glm::dot(seg, seg), 1e-4f), 0.0f, 1.0f);
-    glm::vec3 along = a + seg * t;
-    float left = lookAhead;
-    int next = _target;
-    for (int guard = 0; guard < n && left > 0.0f; ++guard) {
-        const glm::vec3 to = Flat(route->Position(next)) - along;
-        const float d = glm::length(to);
-        if (d >= left) {
-            along += to * (left / std::max(d, 1e-4f));
-            left = 0.0f;
-            break;
-        }
-        along += to;
-        left -= d;
-        if (!route->closedLoop && next == n - 1) break;
-        next = route->Wrap(next + 1);
-    }
+    const glm::vec3 along = Ahead(*route, position, lookAhead);
+    const glm::vec3 b = Flat(route->Position(_target));
     const glm::vec3 local = glm::inverse(rotation) * (glm::vec3(along.x, position.y, along.z) - position);
     const float distance2 = std::max(local.x * local.x + local.z * local.z, 1.0f);
     const float wanted = glm::degrees(std::atan(Spec().wheelbase * 2.0f * local.x / distance2));
@@ -154,7 +187,13 @@ CarControls AICarController::DriveControls(float) {
         target = std::min(target, std::sqrt(2.0f * planDeceleration * std::max(toEnd - 1.0f, 0.0f)));
     }
 
-    _obstacle = LookForObstacles(glm::vec3(along.x, position.y, along.z));
+    // Looking costs rays: a few times a second is enough, staggered between cars.
+    if (--_lookCountdown <= 0) {
+        _obstacle = LookForObstacles(*route, position);
+        // The first wait differs from car to car, so that their looks fall on different steps.
+        _lookCountdown = _looked ? kLookEvery : 1 + static_cast<int>(InstanceId() % kLookEvery);
+        _looked = true;
+    }
     const float free = _obstacle - keepDistance;
     if (std::isfinite(_obstacle)) target = std::min(target, std::sqrt(2.0f * planDeceleration * std::max(free, 0.0f)));
 

@@ -34,10 +34,14 @@ protected:
     CarControls DriveControls(float dt) override;
 
 private:
-    float LookForObstacles(glm::vec3 toward);
+    // A point `distance` metres further along the route than the car's place on it (flat).
+    glm::vec3 Ahead(const WaypointContainer& route, glm::vec3 position, float distance) const;
+    float LookForObstacles(const WaypointContainer& route, glm::vec3 position);
 
     int _target = -1;
     float _obstacle = std::numeric_limits<float>::infinity();
+    int _lookCountdown = 0;
+    bool _looked = false;
     bool _warned = false;
 };
 

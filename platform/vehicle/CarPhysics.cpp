@@ -21,7 +21,8 @@ constexpr float kDrivelineEfficiency = 0.9f;
 constexpr float kRollingResistance = 0.015f;
 // Engine speed at which the clutch bites when pulling away at full throttle, of the redline.
 constexpr float kLaunchRpm = 0.45f;
-constexpr float kUpshiftRpm = 0.96f;
+constexpr float kUpshiftRpm = 0.96f;    // of the redline, at full throttle
+constexpr float kUpshiftLight = 0.5f;   // at the lightest throttle
 constexpr float kShiftTime = 0.25f;     // after an upshift; the drive is cut for the first part
 constexpr float kShiftCut = 0.1f;       // the timer value below which the drive is back
 constexpr float kSteerRate = 200.0f;    // degrees per second at the wheels
@@ -294,7 +295,9 @@ void CarPhysics::Drive(const CarControls& c, float dt) {
     _shiftTimer = std::max(0.0f, _shiftTimer - dt);
     if (_gear >= 1 && _shiftTimer <= 0.0f && groundedCount >= 2) {
         const float rpm = roadRpm * ratio;
-        if (rpm > kUpshiftRpm * redline && _gear < GearCount() && drive > 0.1f) {
+        // A light foot shifts up early, a heavy one holds the gear to the top of the revs.
+        const float upshift = (kUpshiftLight + (kUpshiftRpm - kUpshiftLight) * drive) * redline;
+        if (rpm > upshift && _gear < GearCount() && drive > 0.05f) {
             ++_gear;
             _shiftTimer = kShiftTime;
         } else if (_gear > 1 && rpm < (0.3f + 0.25f * drive) * redline) {

@@ -43,6 +43,12 @@ TEST_F(Driving, DefaultCarReachesHundredShiftingUpAndStopsStraightUnderBraking) 
     Seconds(1.0f);
     CarPhysics& car = *rig.car;
 
+    int soundCalls = 0;
+    float soundLevel = 0.0f;
+    car.onEngineSound = [&](float rpm01, float) {
+        ++soundCalls;
+        soundLevel = rpm01;
+    };
     Keys().SetKey(Key::Up, true);
     int lastGear = car.CurrentGear();
     bool gearsRise = true;
@@ -59,6 +65,9 @@ TEST_F(Driving, DefaultCarReachesHundredShiftingUpAndStopsStraightUnderBraking) 
     EXPECT_TRUE(revsInRange);
     EXPECT_GE(car.CurrentGear(), 3);
     EXPECT_FLOAT_EQ(car.ThrottleInput(), 1.0f);
+    EXPECT_GT(soundCalls, 300);  // every frame
+    EXPECT_FLOAT_EQ(soundLevel, car.EngineSoundLevel());
+    EXPECT_GT(soundLevel, 0.3f);
 
     Keys().SetKey(Key::Up, false);
     Keys().SetKey(Key::Down, true);
