@@ -1,0 +1,35 @@
+#pragma once
+// The HUD's countdown bar of a time attack: the share of the current checkpoint's limit that is
+// left, gliding towards the mission's clock. A plain object held by the race screen.
+
+#include <functional>
+
+#include "game/core/Engine.h"
+#include "game/core/SmoothChangers.h"
+
+namespace ui {
+class Slider;
+}
+
+namespace game {
+
+class TimerViewer {
+public:
+    // `timeTask` is the current checkpoint's full limit; `unregister` takes the viewer off the
+    // mission's timer listeners when the viewer goes.
+    void Init(float timeTask, std::function<void()> unregister = {});
+    void UpdateTimer();  // once a frame, by the race screen
+    void OnTimerChange(float time, float needTime);
+    void OnDestroy();
+
+    float TimeEnd() const { return timeEnd; }
+
+    Ref<ui::Slider> timerSlider;
+    float timeEnd = 0.0f;
+    SmoothFloatChanger smoothFloatChanger;
+
+private:
+    std::function<void()> _unregister;
+};
+
+}  // namespace game
