@@ -108,7 +108,7 @@ engine::TemplatePtr MissionController::GetMission(TypeModeEnum typeMode, int ind
 
 bool MissionController::StartMission(TypeModeEnum typeMode, int indexMission) {
     const TypeLocationEnum location = GameManager::Instance()->CurrentTypeLocation();
-    const std::string label = MissionLabel(typeMode, location, indexMission);
+    std::string label = MissionLabel(typeMode, location, indexMission);
     const engine::TemplatePtr tmpl = GetMission(typeMode, indexMission);
     if (!tmpl) {
         OnMissionUnavailable(label, "it is not in this location's mission list");
@@ -118,6 +118,9 @@ bool MissionController::StartMission(TypeModeEnum typeMode, int indexMission) {
     if (!info && typeMode == TypeModeEnum::Career) {
         OnMissionUnavailable(label, "it is not in the mission catalogue");
         return false;
+    }
+    if (info && typeMode == TypeModeEnum::Career && !info->_keyNameMission.empty()) {
+        label += " \"" + info->_keyNameMission + "\"";
     }
     Transform* spawn = ZarvicGame::Instance()->PointSpawnMission();
     GameObject* object = engine::Instantiate(*tmpl, spawn);

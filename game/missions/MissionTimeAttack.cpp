@@ -9,7 +9,9 @@
 #include "game/core/ZarvicGame.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/ProgressTracker.h"
+#include "game/missions/RaceFinishZone.h"
 #include "game/missions/TaskTimePoint.h"
+#include "game/navigation/NavigationController.h"
 
 namespace game {
 namespace {
@@ -43,6 +45,7 @@ void MissionTimeAttack::StartMission(const MissionInformation& missionInformatio
     _missionInformation = missionInformation;
     _onFinishMission = std::move(onFinishMission);
     StartPreparing();
+    if (!CheckLaterLegs()) return;
     SetCurrentTask();
     if (IsUnavailable()) return;
     RaceHooks* hooks = MissionController::SceneHooks();
@@ -53,6 +56,29 @@ void MissionTimeAttack::StartMission(const MissionInformation& missionInformatio
         }
     }
     StartRoutine(WaitStartProgress());
+}
+
+bool MissionTimeAttack::CheckLaterLegs() {
+    // The first leg is built (and checked) by its task; a later leg that cannot be driven would
+    // only show once the player has raced to it.
+    NavigationController* nav = ZarvicGame::Instance()->GetNavigationController();
+    if (!nav) return true;
+    for (std::size_t k = 1; k < _tasks.size(); ++k) {
+        const Task* from = _tasks[k - 1].Get();
+        const Task* to = _tasks[k].Get();
+        if (!from || !to || !from->_finishZone || !to->_finishZone) continue;
+        std::vector<GameObject*> legs{&from->_finishZone->GetGameObject()};
+        for (const Ref<GameObject>& h : to->_helpersPathList) {
+            if (GameObject* go = h.Get()) legs.push_back(go);
+        }
+        legs.push_back(&to->_finishZone->GetGameObject());
+        if (!nav->GetPath(legs, true)) {
+            ReportUnavailable("checkpoint " + to->_finishZone->GetGameObject().Name() + " of task " +
+                              to->GetGameObject().Name() + " cannot be reached over the road graph");
+            return false;
+        }
+    }
+    return true;
 }
 
 Routine MissionTimeAttack::WaitStartProgress() {

@@ -39,6 +39,8 @@ public:
     Ref<ProgressTracker> _progressTracker;
 
 private:
+    // Every checkpoint after the first can be reached from the one before; reports when not.
+    bool CheckLaterLegs();
     void OnTaskFinished(bool isSuccess, int rank);
     void PublishProgress();
     Routine WaitStartProgress();
