@@ -45,7 +45,7 @@ TEST_P(UnavailableMissionTest, IsReportedAndTheMenuComesBackWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnavailableMissionTest,
-    ::testing::Values(Case{"unreachable checkpoint", 1, false, "Mission career mission 1 of Location1 cannot be played"},
+    ::testing::Values(Case{"unreachable checkpoint", 1, false, "Mission career mission 1 of Location1 \"mission_test_2_title\" cannot be played"},
                       Case{"task without spawn points", 0, true, "task Task has no spawn points"},
                       Case{"index outside the catalogue", 7, false, "career mission 7 of Location1"}),
     [](const ::testing::TestParamInfo<Case>& info) {
