@@ -97,8 +97,7 @@ void Collider::Acquire() {
             return;
         }
         _id = ids.front();
-        _syncedPosition = body.Position;
-        _syncedRotation = body.Rotation;
+        _syncedMatrix = t.LocalToWorldMatrix();
     }
     _system = system;
     _syncedTag = go.Tag();

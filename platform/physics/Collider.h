@@ -73,10 +73,10 @@ private:
     Rigidbody* _rigidbody = nullptr;
     BodyId _ownBody;  // static colliders only
     ColliderId _id;
-    glm::vec3 _syncedPosition{0.0f};
-    glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::mat4 _syncedMatrix{1.0f};  // the object's matrix when the static body was last placed
     std::string _syncedTag;
     int _syncedLayer = 0;
+    int _registry = -1;  // slot in the system's list
     bool _warned = false;
 };
 

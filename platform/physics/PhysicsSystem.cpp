@@ -72,13 +72,21 @@ void PhysicsSystem::Remove(Rigidbody* body) {
     _bodyByHandle.erase(body->InstanceId());
 }
 
+// A city holds thousands of colliders: they leave their list by swapping with the last one.
 void PhysicsSystem::Add(Collider* collider) {
+    collider->_registry = static_cast<int>(_colliders.size());
     _colliders.push_back(collider);
     _colliderByHandle[collider->InstanceId()] = collider;
 }
 
 void PhysicsSystem::Remove(Collider* collider) {
-    std::erase(_colliders, collider);
+    const int slot = collider->_registry;
+    if (slot >= 0 && slot < static_cast<int>(_colliders.size()) && _colliders[slot] == collider) {
+        _colliders[slot] = _colliders.back();
+        _colliders[slot]->_registry = slot;
+        _colliders.pop_back();
+    }
+    collider->_registry = -1;
     _colliderByHandle.erase(collider->InstanceId());
 }
 
@@ -138,13 +146,12 @@ void PhysicsSystem::SyncTransforms() {
             c->_syncedLayer = go.Layer();
             _world.SetLayer(c->_ownBody, go.Layer());
         }
+        // The cached matrix is cheap to compare; most static colliders never move.
         const engine::Transform& t = c->GetTransform();
-        const glm::vec3 p = t.Position();
-        const glm::quat q = t.Rotation();
-        if (p == c->_syncedPosition && q == c->_syncedRotation) continue;
-        c->_syncedPosition = p;
-        c->_syncedRotation = q;
-        _world.SetPose(c->_ownBody, p, q);
+        const glm::mat4& m = t.LocalToWorldMatrix();
+        if (m == c->_syncedMatrix) continue;
+        c->_syncedMatrix = m;
+        _world.SetPose(c->_ownBody, glm::vec3(m[3]), t.Rotation());
     }
 }
 

@@ -31,7 +31,11 @@ void AICarController::SetTargetWaypoint(int index) {
 }
 
 WaypointContainer* AICarController::Route() {
-    if (!waypoints && engine::Engine::TryGet()) waypoints = engine::FindObjectOfType<WaypointContainer>();
+    // Searching the scene walks every component: once a second at most.
+    if (!waypoints && engine::Engine::TryGet() && --_searchCountdown <= 0) {
+        waypoints = engine::FindObjectOfType<WaypointContainer>();
+        _searchCountdown = 60;
+    }
     return waypoints.Get();
 }
 

@@ -42,6 +42,7 @@ private:
     float _obstacle = std::numeric_limits<float>::infinity();
     int _lookCountdown = 0;
     bool _looked = false;
+    int _searchCountdown = 0;
     bool _warned = false;
 };
 

@@ -63,12 +63,16 @@ float MoveToward(float value, float target, float maxDelta) {
 
 }  // namespace
 
-void CarPhysics::Awake() {
+void CarPhysics::FindParts() {
     if (!_body) _body = GetComponent<physics::Rigidbody>();
     if (!_wheels[0]) {
         const auto found = GetComponentsInChildren<physics::WheelColliderComponent>(true);
         for (std::size_t i = 0; i < 4 && i < found.size(); ++i) _wheels[i] = found[i];
     }
+}
+
+void CarPhysics::Awake() {
+    FindParts();
     if (_engineRunning && _rpm <= 0.0f) _rpm = _spec.idleRpm;
 }
 
@@ -88,8 +92,7 @@ void CarPhysics::SetWheelVisuals(const std::array<engine::GameObject*, 4>& visua
 void CarPhysics::Configure(const CarSpec& spec) {
     _spec = spec;
     _spec.gearCount = std::clamp(_spec.gearCount, 1, 8);
-    if (!_body) _body = GetComponent<physics::Rigidbody>();
-    if (!_wheels[0]) Awake();
+    FindParts();
     Derive();
     const float m = _spec.mass;
     if (_body) {

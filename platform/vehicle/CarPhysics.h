@@ -97,6 +97,7 @@ protected:
     void SetPedals(float throttle, float brake);
 
 private:
+    void FindParts();
     bool Ready();
     void Derive();
     float TorqueCurve(float rpmFraction) const;
