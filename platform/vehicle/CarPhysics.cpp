@@ -328,7 +328,7 @@ void CarPhysics::Drive(const CarControls& c, float dt) {
     const float tc = std::clamp(_spec.tractionControl, 0.0f, 1.0f);
     const float r = _spec.wheelRadius;
     const bool parked = drive <= 0.0f && brake <= 0.0f && speed < 0.3f;
-    const bool engineBraking = _engineRunning && drive <= 0.0f && speed > 1.0f && _gear != 0;
+    const bool engineBraking = _engineRunning && drive <= 0.0f && speed > 1.0f;
 
     auto motorWanted = [&](int i) { return IsDriven(layout, i) && perWheel != 0.0f; };
     for (int i = 0; i < 4; ++i) {
