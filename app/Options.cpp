@@ -72,6 +72,34 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.drive = city;
+        } else if (a == "--play") {
+            const auto v = value("a city (Location1..4), then freeride or career K");
+            if (!v) return r;
+            std::string city = *v;
+            if (city.size() == 1 && city[0] >= '1' && city[0] <= '4') city = "Location" + city;
+            if (city != "Location1" && city != "Location2" && city != "Location3" && city != "Location4") {
+                r.error = "--play needs Location1 to Location4, not \"" + *v + "\"";
+                return r;
+            }
+            o.play = city;
+            const auto mode = value("freeride or career K");
+            if (!mode) return r;
+            if (*mode == "career") {
+                const auto k = value("a mission number from 0");
+                long long n = 0;
+                if (!k) return r;
+                if (!ToInt(*k, n) || n < 0 || n > 999) {
+                    r.error = "--play ... career needs a mission number from 0, not \"" + *k + "\"";
+                    return r;
+                }
+                o.career = true;
+                o.mission = static_cast<int>(n);
+            } else if (*mode != "freeride") {
+                r.error = "--play needs freeride or career K after the city, not \"" + *mode + "\"";
+                return r;
+            }
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--size") {
             const auto v = value("a size such as 1280x720");
             if (!v) return r;
@@ -116,6 +144,9 @@ void PrintUsage(std::ostream& out) {
            "  --size WxH          window size in pixels (default 1280x720)\n"
            "  --screen settings   open the settings screen once the menu is up\n"
            "  --drive LOCATION    development: go straight to a city (Location1..4) and drive in free ride\n"
+           "  --play LOCATION freeride | --play LOCATION career K\n"
+           "                      development: go straight to a city's free ride or career mission K\n"
+           "  --demo              the car drives itself in free ride (with --play, that mission)\n"
            "  --dev               development build switches (debug start state, fresh profile)\n"
            "  --fresh-profile     with --dev: start from the default profile\n"
            "  --list-notifications  print the scheduled reminders and exit\n"

@@ -19,6 +19,10 @@ struct Options {
     std::string screenshot;  // PNG of the last frame
     std::string openScreen;
     std::string drive;  // LocationN
+    std::string play;   // LocationN
+    bool career = false;
+    int mission = 0;
+    bool demo = false;
     int width = 1280;
     int height = 720;
     bool help = false;

@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
     sceneOptions.clearProfile = opt.freshProfile;
     sceneOptions.openScreen = opt.openScreen;
     sceneOptions.driveLocation = opt.drive;
+    sceneOptions.playLocation = opt.play;
+    sceneOptions.playMode = opt.career ? game::TypeModeEnum::Career : game::TypeModeEnum::FreeRide;
+    sceneOptions.playMission = opt.mission;
+    sceneOptions.demo = opt.demo;
+    if (opt.demo && opt.play.empty() && opt.drive.empty()) sceneOptions.playLocation = "Location1";
     game::RegisterGameScenes(eng.Scenes(), sceneOptions);
     eng.Scenes().LoadScene(0);
     eng.Scenes().ProcessLoads();

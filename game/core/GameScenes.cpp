@@ -35,7 +35,9 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         creator->SetActive(true);
         auto* menu = GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>();
         menu->openScreenOnStart = options.openScreen;
-        menu->driveLocationOnStart = options.driveLocation;
+        menu->driveLocationOnStart = options.driveLocation.empty() ? options.playLocation : options.driveLocation;
+        menu->playModeOnStart = options.playMode;
+        menu->playMissionOnStart = options.playMission;
         GameObject::Create("MenuBackdrop")->AddComponent<MenuBackdrop>();
         BuildMenuInterface();
     });
@@ -53,6 +55,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         if (info._sceneLocation.empty() || scenes.HasScene(info._sceneLocation)) continue;
         LocationSceneOptions locationOptions;
         locationOptions.driveWithoutMission = !options.driveLocation.empty();
+        locationOptions.autopilot = options.demo;
         scenes.RegisterScene(info._sceneLocation, [info, locations, locationOptions](Scene& scene) {
             BuildLocationScene(scene, info, locations, locationOptions);
         });

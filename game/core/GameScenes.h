@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/core/Types.h"
 #include "platform/engine/SceneManager.h"
 
 namespace game {
@@ -12,6 +13,10 @@ struct GameSceneOptions {
     bool clearProfile = false;  // start from the default profile (development builds only)
     std::string openScreen;     // "settings": opened once the menu is up (for screenshots)
     std::string driveLocation;  // "Location2": go straight to that city and drive (development)
+    std::string playLocation;   // "Location2": go straight to that city's mission (development)
+    TypeModeEnum playMode = TypeModeEnum::FreeRide;
+    int playMission = 0;
+    bool demo = false;          // the car drives itself
 };
 
 inline constexpr const char* kBootstrapScene = "Bootstrap";

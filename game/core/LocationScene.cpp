@@ -1,5 +1,6 @@
 #include "game/core/LocationScene.h"
 
+#include "game/car/Autopilot.h"
 #include "game/car/CarController.h"
 #include "game/car/CarFactory.h"
 #include "game/city/CityController.h"
@@ -12,6 +13,9 @@
 #include "game/core/Names.h"
 #include "game/core/ObjectsPool.h"
 #include "game/core/ZarvicGame.h"
+#include "game/missions/MissionController.h"
+#include "game/missions/MissionScene.h"
+#include "game/missions/MissionsConfig.h"
 #include "game/navigation/NavPointsBuilder.h"
 #include "game/navigation/NavigationController.h"
 #include "game/progress/ExperienceConfig.h"
@@ -89,8 +93,6 @@ void BuildLocationScene(engine::Scene&, const LocationInformation& info, std::sh
         fuelZones.emplace_back(Point(zones->GetTransform(), Numbered("FuelZone ", static_cast<long long>(i)), city.fuelZones[i].position,
                                      city.fuelZones[i].heading));
     }
-    GameObject* navRoot = GameObject::Create("NavPoints");
-    const std::vector<NavPoint*> navPoints = NavPointsBuilder::Build(navRoot->GetTransform(), city.navPoints);
     GameObject* routes = GameObject::Create("TrafficRoutes");
     for (const TrafficRouteData& route : city.trafficRoutes) {
         GameObject* r = GameObject::Create(Numbered("Route ", route.id), &routes->GetTransform());
@@ -146,10 +148,18 @@ void BuildLocationScene(engine::Scene&, const LocationInformation& info, std::sh
     traffic->_botTemplateList = trafficTemplates;
     traffic->objectsPool = pool;
     traffic->carController = carController;
-    auto* navigation = GameObject::Create("NavigationController", &controllers->GetTransform())->AddComponent<NavigationController>();
+    // The road graph lives under its controller, which searches its own children.
+    GameObject* navigationObject = GameObject::Create("NavigationController", &controllers->GetTransform());
+    GameObject* navRoot = GameObject::Create("NavPoints", &navigationObject->GetTransform());
+    const std::vector<NavPoint*> navPoints = NavPointsBuilder::Build(navRoot->GetTransform(), city.navPoints);
+    auto* navigation = navigationObject->AddComponent<NavigationController>();
     navigation->Init(navPoints);
     auto* experience = GameObject::Create("ExperienceController", &controllers->GetTransform())->AddComponent<ExperienceController>();
     GameObject* missionSpawn = GameObject::Create("PointSpawnMission", &controllers->GetTransform());
+    auto* missions = GameObject::Create("MissionController", &controllers->GetTransform())->AddComponent<MissionController>();
+    if (options.autopilot) {
+        GameObject::Create("Autopilot", &controllers->GetTransform())->AddComponent<Autopilot>()->carController = carController;
+    }
     controllers->SetActive(true);
 
     auto* root = GameObject::Create("ZarvicGame")->AddComponent<ZarvicGame>();
@@ -166,6 +176,9 @@ void BuildLocationScene(engine::Scene&, const LocationInformation& info, std::sh
     root->_trafficController = traffic;
     root->_pointSpawnMission = missionSpawn;
     root->driveWithoutMission = options.driveWithoutMission;
+    root->_missionController = missions;
+    root->_missionsConfig = MissionsConfig::Load();
+    root->_missionsCityConfig = BuildMissionsCityConfig(city);
 }
 
 }  // namespace game

@@ -17,8 +17,8 @@ void MainMenuGame::StartGame() {
         if (location && *location != TypeLocationEnum::None) {
             GameManager* gm = GameManager::Instance();
             gm->SetLocation(*location);
-            gm->SetGameMode(TypeModeEnum::FreeRide);
-            gm->SetIndexMission(0);
+            gm->SetGameMode(playModeOnStart);
+            gm->SetIndexMission(playMissionOnStart);
             gm->LoadLevel();
             return;
         }

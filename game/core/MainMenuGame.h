@@ -30,7 +30,9 @@ public:
 
     std::string _mainAudioClip = "music_menu";
     std::string openScreenOnStart;  // "settings": opened after the first fake loading
-    std::string driveLocationOnStart;  // development drive: that city is loaded at once
+    std::string driveLocationOnStart;  // development drive or play: that city is loaded at once
+    TypeModeEnum playModeOnStart = TypeModeEnum::FreeRide;
+    int playMissionOnStart = 0;
 
 private:
     void RateUsStep();
