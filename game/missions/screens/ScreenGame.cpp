@@ -213,7 +213,8 @@ void ScreenGame::Update() {
     progressViewer.UpdateProgress();
     if (CarView* car = _carView.Get()) {
         if (ICarPhysics* physics = car->CarPhysics()) {
-            const long kmh = std::lround(std::max(0.0f, physics->SpeedKmh()));
+            // Reversing shows its speed too.
+            const long kmh = std::lround(std::fabs(physics->SpeedKmh()));
             screens::SetText(speedText, std::to_string(kmh));
         }
     }
@@ -259,6 +260,8 @@ void ScreenGame::InitNos() {
     nosViewer.OnDestroy();
     nosViewer.Init(car ? car->GetNosCarSystem() : nullptr);
 }
+
+void ScreenGame::SetMinimap(Minimap* minimap) { _minimap = minimap; }
 
 void ScreenGame::InitSpeed(CarView& car) {
     _carView = &car;

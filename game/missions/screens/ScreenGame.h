@@ -56,7 +56,7 @@ public:
 
     CarView* Car() const;
     Minimap* GetMinimap() const { return _minimap.Get(); }
-    void SetMinimap(Minimap* minimap) { _minimap = minimap; }
+    void SetMinimap(Minimap* minimap);
     ui::RectTransform* MapFrame() const { return _mapFrame.Get(); }
 
     // The race type of the current task; unbound: free ride has none, career is a time attack.
