@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/car/CarController.h"
 #include "game/missions/ProgressTracker.h"
+#include "game/missions/WaypointCircuit.h"
 #include "platform/vehicle/SteeringInput.h"
 
 namespace game {
@@ -24,20 +26,27 @@ void Autopilot::Update() {
     const Transform& t = view->GetTransform();
     const float dt = Time::DeltaTime();
     const float speed = car->SpeedKmh();
-    const glm::vec3 aim = tracker->target->GetTransform().Position();
+    // Aim along the route itself, further ahead the faster the car goes (a near target makes
+    // a car circle round it at a corner).
+    WaypointCircuit* route = tracker->Circuit();
+    glm::vec3 aim = tracker->target->GetTransform().Position();
+    float bend = 0.0f;
+    if (route && route->Length() > 0.0f) {
+        const float along = tracker->finalProgressDistance;
+        const float ahead = 9.0f + speed / 3.6f * 0.6f;
+        // An open route ends at its goal: aim at the goal itself rather than round the end.
+        const float end = route->isSprint ? route->Length() - 0.01f : std::numeric_limits<float>::max();
+        aim = route->GetRoutePosition(std::min(along + ahead, end));
+        const WaypointCircuit::RoutePoint a = route->GetRoutePoint(std::min(along + 6.0f, end));
+        const WaypointCircuit::RoutePoint b = route->GetRoutePoint(std::min(along + 12.0f + speed / 3.6f * 1.6f, end));
+        const glm::vec2 da(a.direction.x, a.direction.z), db(b.direction.x, b.direction.z);
+        if (glm::length(da) > 0.1f && glm::length(db) > 0.1f) {
+            bend = std::acos(std::clamp(glm::dot(glm::normalize(da), glm::normalize(db)), -1.0f, 1.0f));
+        }
+    }
     const glm::vec3 local = t.InverseTransformPoint(aim);
     const float angle = std::atan2(local.x, std::max(local.z, 0.1f));  // + right
 
-    // How sharp the road turns ahead: the angle between the near and the far targets.
-    float bend = 0.0f;
-    if (tracker->farTarget) {
-        const glm::vec3 far = tracker->farTarget->GetTransform().Position();
-        const glm::vec3 a = aim - t.Position();
-        const glm::vec3 b = far - aim;
-        if (glm::length(a) > 0.5f && glm::length(b) > 0.5f) {
-            bend = std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(a.x, a.z)), glm::normalize(glm::vec2(b.x, b.z))), -1.0f, 1.0f));
-        }
-    }
     const float sharp = std::clamp(std::max(bend, std::fabs(angle)) / 1.5708f, 0.0f, 1.0f);
     const float wanted = cruiseSpeedKmh + (cornerSpeedKmh - cruiseSpeedKmh) * sharp;
 
