@@ -77,12 +77,12 @@ TEST_F(BootFlowTest, LevelAndBackThroughTheLoadingScene) {
         auto* root = engine::FindObjectOfType<ZarvicGame>();
         return root && root->StartCount() > 0;
     }));
+    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Pause);  // the location root pauses while it starts
     Frames(120);
     EXPECT_EQ(scenesSeen, (std::vector<std::string>{kLoadingScene, "Location2"}));
     EXPECT_EQ(ActiveScene(), "Location2");
     EXPECT_EQ(engine::FindObjectOfType<ZarvicGame>()->StartCount(), 1);
     EXPECT_EQ(NotFound(), 1);
-    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Pause);  // the location root pauses while it starts
 
     scenesSeen.clear();
     gm->RestoreMenu();
