@@ -324,6 +324,55 @@ void MeshWriter::Prism(const glm::vec3& base, float radius, float height, int si
     }
 }
 
+void MeshWriter::Lathe(const glm::vec3& base, std::span<const glm::vec2> profile, int sides, const glm::vec4& colour,
+                       bool closeBottom) {
+    if (profile.size() < 2) return;
+    sides = std::max(sides, 3);
+    const float step = 6.28318530718f / static_cast<float>(sides);
+    std::vector<std::uint32_t> previous;
+    for (std::size_t r = 0; r < profile.size(); ++r) {
+        const glm::vec2 p = profile[r];
+        // The slope of the profile round this ring gives the normals their tilt.
+        const glm::vec2 below = profile[r > 0 ? r - 1 : r], above = profile[r + 1 < profile.size() ? r + 1 : r];
+        const glm::vec2 t = above - below;
+        const glm::vec2 n2 = glm::length(t) > 1e-6f ? glm::normalize(glm::vec2(t.y, -t.x)) : glm::vec2(1.0f, 0.0f);
+        std::vector<std::uint32_t> ring;
+        if (p.x <= 1e-4f) {
+            ring.push_back(Vertex(base + glm::vec3(0.0f, p.y, 0.0f), r == 0 ? glm::vec3(0, -1, 0) : glm::vec3(0, 1, 0), colour));
+        } else {
+            for (int k = 0; k < sides; ++k) {
+                const float a = step * static_cast<float>(k);
+                const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+                ring.push_back(Vertex(base + dir * p.x + glm::vec3(0.0f, p.y, 0.0f),
+                                      glm::normalize(dir * n2.x + glm::vec3(0.0f, n2.y, 0.0f)), colour));
+            }
+        }
+        if (!previous.empty()) {
+            // Corners run from +X toward +Z, clockwise seen from outside: wind the other way.
+            for (int k = 0; k < sides; ++k) {
+                const auto at = [&](const std::vector<std::uint32_t>& v, int i) {
+                    return v.size() == 1 ? v[0] : v[static_cast<std::size_t>(i % sides)];
+                };
+                const std::uint32_t a0 = at(previous, k), b0 = at(previous, k + 1), a1 = at(ring, k), b1 = at(ring, k + 1);
+                if (previous.size() > 1) Indices(a0, b1, b0);
+                if (ring.size() > 1) Indices(a0, a1, b1);
+            }
+        }
+        previous = std::move(ring);
+    }
+    if (closeBottom && profile.front().x > 1e-4f) {
+        const std::uint32_t c = Vertex(base + glm::vec3(0.0f, profile.front().y, 0.0f), {0, -1, 0}, colour);
+        std::vector<std::uint32_t> rim;
+        for (int k = 0; k < sides; ++k) {
+            const float a = step * static_cast<float>(k);
+            rim.push_back(Vertex(base + glm::vec3(std::cos(a) * profile.front().x, profile.front().y,
+                                                  std::sin(a) * profile.front().x),
+                                 {0, -1, 0}, colour));
+        }
+        for (int k = 0; k < sides; ++k) Indices(c, rim[static_cast<std::size_t>(k)], rim[static_cast<std::size_t>((k + 1) % sides)]);
+    }
+}
+
 std::uint32_t TriangleSoup::VertexAt(const glm::vec3& p) {
     const auto q = [](float v) {
         return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 100.0f)) + (1 << 20)) & 0x1FFFFFu;

@@ -85,6 +85,12 @@ public:
     void Prism(const glm::vec3& base, float radius, float height, int sides, const glm::vec4& colour,
                float topRadius = -1.0f, bool smooth = false);
 
+    // A smooth surface of revolution about the upright through `base`, cheap in vertices:
+    // `profile` lists (radius, height) from the bottom up; a radius of 0 closes it in a point.
+    // `closeBottom` adds a disc under the first ring.
+    void Lathe(const glm::vec3& base, std::span<const glm::vec2> profile, int sides, const glm::vec4& colour,
+               bool closeBottom = false);
+
     render::MeshData& Mesh() { return _mesh; }
 
 private:

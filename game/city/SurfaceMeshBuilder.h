@@ -30,6 +30,8 @@ inline constexpr float kKerbHeight = 0.12f;    // pavement top above the road: a
 inline constexpr float kKerbStone = 0.25f;     // width of the kerb stones along the road edge
 
 struct SurfaceChunk {
+    int col = 0;  // place in the chunk grid
+    int row = 0;
     glm::vec2 min{0.0f};  // the chunk's square on the ground
     glm::vec2 max{0.0f};
     render::MeshData visual;
@@ -52,6 +54,7 @@ struct SurfaceOptions {
 };
 
 struct SurfaceBuild {
+    citymesh::ChunkGrid grid;          // the squares the chunks come from
     std::vector<SurfaceChunk> chunks;  // only chunks with something in them
     std::vector<SolidBox> solids;
     std::vector<std::string> problems;  // items left out, one line each
