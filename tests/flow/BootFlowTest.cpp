@@ -69,6 +69,11 @@ TEST_F(BootFlowTest, LevelAndBackThroughTheLoadingScene) {
     const auto dmId = DataManager::Instance()->InstanceId();
 
     TrackScenes();
+    struct States : IChangeStateGame {
+        std::vector<StateGameEnum> seen;
+        void OnChangeStateGame(StateGameEnum s) override { seen.push_back(s); }
+    } states;
+    gm->AddChangeStateListener(&states);
     gm->SetLocation(TypeLocationEnum::Location2);
     gm->SetGameMode(TypeModeEnum::FreeRide);
     gm->LoadLevel();
@@ -77,12 +82,16 @@ TEST_F(BootFlowTest, LevelAndBackThroughTheLoadingScene) {
         auto* root = engine::FindObjectOfType<ZarvicGame>();
         return root && root->StartCount() > 0;
     }));
-    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Pause);  // the location root pauses while it starts
     Frames(120);
     EXPECT_EQ(scenesSeen, (std::vector<std::string>{kLoadingScene, "Location2"}));
     EXPECT_EQ(ActiveScene(), "Location2");
     EXPECT_EQ(engine::FindObjectOfType<ZarvicGame>()->StartCount(), 1);
     EXPECT_EQ(NotFound(), 1);
+    // Game for the load, Pause while the location's root starts, then the race.
+    ASSERT_GE(states.seen.size(), 2u);
+    EXPECT_EQ(states.seen[0], StateGameEnum::Game);
+    EXPECT_EQ(states.seen[1], StateGameEnum::Pause);
+    gm->RemoveChangeStateListener(&states);
 
     scenesSeen.clear();
     gm->RestoreMenu();
