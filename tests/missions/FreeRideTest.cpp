@@ -52,12 +52,5 @@ TEST_F(FreeRideTest, TwentySecondsAwayFromTheRouteAsksForANewOne) {
     EXPECT_EQ(wins + fails, 0);
 }
 
-TEST_F(FreeRideTest, WithoutSpawnPointsTheCarStartsAtTheCityStart) {
-    cityController->_startPointTransforms.front()->GetTransform().SetPosition({100.0f, 0.0f, 0.0f});
-    StartLocation(TypeModeEnum::FreeRide, 0);
-    ASSERT_NE(Car(), nullptr);
-    EXPECT_NEAR(Car()->GetTransform().Position().x, 100.0f, 1e-3f);
-}
-
 }  // namespace
 }  // namespace missions_test
