@@ -35,8 +35,8 @@ void Look(Transform& parent, const std::string& name, render::MeshId mesh, const
 }
 
 // One look of a checkpoint: a trigger box, a ring on the street and a camera-facing banner.
-ZonePoint* ZoneLook(Transform& zone, const std::string& name, const glm::vec4& color, float bannerWidth) {
-    GameObject* go = GameObject::Create(name, &zone);
+ZonePoint* ZoneLook(RaceCheckPointZone& zone, const std::string& name, const glm::vec4& color, float bannerWidth) {
+    GameObject* go = GameObject::Create(name, &zone.GetTransform());
     go->SetLayer(layers::NavPoint);
     auto* box = go->AddComponent<physics::BoxCollider>();
     box->SetSize({kCheckpointZoneSize, kCheckpointZoneHeight, kCheckpointZoneSize});
@@ -54,15 +54,17 @@ ZonePoint* ZoneLook(Transform& zone, const std::string& name, const glm::vec4& c
              return render::shapes::Box({bannerWidth, 1.4f, 0.15f});
          }),
          color, {});
-    return go->AddComponent<ZonePoint>();
+    auto* point = go->AddComponent<ZonePoint>();
+    point->Init(&zone);
+    return point;
 }
 
 RaceCheckPointZone* CheckpointZone(Transform& parent, const std::string& name, const glm::vec3& position) {
     GameObject* go = GameObject::Create(name, &parent);
     go->GetTransform().SetPosition(position);
     auto* zone = go->AddComponent<RaceCheckPointZone>();
-    zone->_zoneFinishTransform = ZoneLook(go->GetTransform(), "FinishLook", {1.0f, 1.0f, 1.0f, 0.85f}, 9.0f);
-    zone->_zoneCheckPointTransform = ZoneLook(go->GetTransform(), "CheckPointLook", {0.2f, 0.85f, 1.0f, 0.75f}, 4.0f);
+    zone->_zoneFinishTransform = ZoneLook(*zone, "FinishLook", {1.0f, 1.0f, 1.0f, 0.85f}, 9.0f);
+    zone->_zoneCheckPointTransform = ZoneLook(*zone, "CheckPointLook", {0.2f, 0.85f, 1.0f, 0.75f}, 4.0f);
     zone->_zoneFinishTransform->GetGameObject().SetActive(false);
     return zone;
 }

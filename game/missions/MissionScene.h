@@ -16,6 +16,8 @@ struct LocationData;
 inline constexpr float kCheckpointZoneSize = 16.0f;
 inline constexpr float kCheckpointZoneHeight = 6.0f;
 
+// `city` as the scene is built from it, that is after MirrorLocationX: the templates keep its
+// positions as they are.
 std::shared_ptr<const MissionsCityConfig> BuildMissionsCityConfig(const LocationData& city);
 
 }  // namespace game

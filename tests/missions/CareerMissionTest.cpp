@@ -177,3 +177,40 @@ TEST_F(CareerMissionTest, ProgressSharesTheMissionBetweenItsCheckpoints) {
 
 }  // namespace
 }  // namespace missions_test
+
+namespace missions_test {
+namespace {
+
+// A plain mission runs its first task once and reports a won race whatever the outcome.
+TEST_F(CareerMissionTest, APlainMissionReportsTheRaceEvenWhenItFails) {
+    auto config = std::make_shared<MissionsCityConfig>(*BuildMissionsCityConfig(city));
+    config->_missions[0] = std::make_shared<engine::Template>("PlainMission", [](GameObject& root) {
+        auto* plain = root.AddComponent<Mission>();
+        plain->_waypointCircuit = root.AddComponent<WaypointCircuit>();
+        GameObject* spawn = GameObject::Create("SpawnPoint", &root.GetTransform());
+        auto* task = GameObject::Create("Task", &root.GetTransform())->AddComponent<TaskTimePoint>();
+        task->_spawnPoints.emplace_back(spawn);
+        GameObject* zoneObject = GameObject::Create("CheckPoint", &task->GetTransform());
+        zoneObject->GetTransform().SetPosition({400.0f, 0.0f, 0.0f});
+        auto* zone = zoneObject->AddComponent<RaceCheckPointZone>();
+        for (Ref<ZonePoint>* look : {&zone->_zoneFinishTransform, &zone->_zoneCheckPointTransform}) {
+            *look = GameObject::Create("Look", &zoneObject->GetTransform())->AddComponent<ZonePoint>();
+            (*look)->Init(zone);
+        }
+        task->_finishZone = zone;
+        plain->_tasks.emplace_back(task);
+    });
+    StartLocation(TypeModeEnum::Career, 0, config);
+    ASSERT_EQ(TimeAttack(), nullptr);
+    ASSERT_NE(Current(), nullptr);
+    EndCountdown();
+    Current()->FinishMission(false, 0);
+    EXPECT_EQ(fails, 1);
+    EXPECT_EQ(wonRaceReports, 1);
+    ReachCheckpoint();  // the first checkpoint ends the task, and with it the mission again
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(wonRaceReports, 2);
+}
+
+}  // namespace
+}  // namespace missions_test

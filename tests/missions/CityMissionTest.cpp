@@ -2,6 +2,7 @@
 
 #include "game/car/CarController.h"
 #include "game/city/LocationData.h"
+#include "game/city/LocationSceneBuilder.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LocationScene.h"
@@ -37,8 +38,9 @@ TEST_P(CityMissionTest, TheLongestMissionCanBeDrivenToTheWin) {
     BuildLocationScene(scene, *info, locations, {});
     auto* root = engine::FindObjectOfType<ZarvicGame>();
     ASSERT_NE(root, nullptr);
-    const auto city = LoadLocationFile((engine::Resources::DataRoot() / "locations" / (info->_sceneLocation + ".json")).string());
+    auto city = LoadLocationFile((engine::Resources::DataRoot() / "locations" / (info->_sceneLocation + ".json")).string());
     ASSERT_TRUE(city);
+    MirrorLocationX(*city);  // as the scene builder reads it
     auto* controller = GameObject::Create("MissionController")->AddComponent<MissionController>();
     std::function<void()> start;
     int wins = 0;
