@@ -5,6 +5,7 @@
 #include "game/car/CarFactory.h"
 #include "game/city/CityController.h"
 #include "game/city/LocationData.h"
+#include "game/city/LocationSceneBuilder.h"
 #include "game/city/PickupTemplates.h"
 #include "game/city/TrafficCars.h"
 #include "game/city/TrafficController.h"
@@ -31,22 +32,6 @@
 namespace game {
 namespace {
 
-GameObject* Point(Transform& parent, const std::string& name, glm::vec3 position, float heading) {
-    GameObject* go = GameObject::Create(name, &parent);
-    go->GetTransform().SetPositionAndRotation(position, engine::EulerToQuat({0.0f, heading, 0.0f}));
-    return go;
-}
-
-std::vector<Ref<GameObject>> Points(const std::string& group, const std::vector<PickupPointData>& points) {
-    GameObject* parent = GameObject::Create(group);
-    std::vector<Ref<GameObject>> out;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        out.emplace_back(Point(parent->GetTransform(), Numbered(group + " ", static_cast<long long>(i)), points[i].position,
-                               points[i].heading));
-    }
-    return out;
-}
-
 // A plain ground to stand on when the city's own surfaces are not built.
 void FallbackGround(const LocationData& city) {
     GameObject* ground = GameObject::Create("Ground");
@@ -69,36 +54,33 @@ void FallbackGround(const LocationData& city) {
 
 }  // namespace
 
-void BuildLocationScene(engine::Scene&, const LocationInformation& info, std::shared_ptr<const LocationConfig> locations,
-                        const LocationSceneOptions& options) {
+void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
+                        std::shared_ptr<const LocationConfig> locations, const LocationSceneOptions& options) {
     const std::string file = (Resources::DataRoot() / "locations" / (info._sceneLocation + ".json")).string();
     std::optional<LocationData> loaded = LoadLocationFile(file);
     if (!loaded) {
         Log::Error("Location file " + file + " could not be read; the location is empty");
         loaded = LocationData{};
     }
+    // The city files are right-handed; everything below reads the city in our axes.
+    MirrorLocationX(*loaded);
     const LocationData& city = *loaded;
-    FallbackGround(city);
+    LocationBuildOptions build;
+    build.mirrorX = false;
+    build.visuals = render::RenderSystem::Current() != nullptr;
+    const LocationSceneObjects built = BuildLocationScene(city, scene, build);
+    if (built.report.colliders == 0) FallbackGround(city);
 
-    // Points the controllers use.
-    GameObject* starts = GameObject::Create("StartPoints");
-    std::vector<Ref<GameObject>> startPoints;
-    for (std::size_t i = 0; i < city.startPoints.size(); ++i) {
-        startPoints.emplace_back(Point(starts->GetTransform(), Numbered("StartPoint ", static_cast<long long>(i)),
-                                       city.startPoints[i].position, city.startPoints[i].heading));
+    std::vector<Ref<GameObject>> startPoints = built.starts;
+    std::vector<Ref<GameObject>> fuelZones = built.fuelZoneObjects;
+    std::vector<NavPoint*> navPoints;
+    for (const auto& p : built.navPoints) {
+        if (p) navPoints.push_back(p.Get());
     }
-    GameObject* zones = GameObject::Create("FuelZones");
-    std::vector<Ref<GameObject>> fuelZones;
-    for (std::size_t i = 0; i < city.fuelZones.size(); ++i) {
-        fuelZones.emplace_back(Point(zones->GetTransform(), Numbered("FuelZone ", static_cast<long long>(i)), city.fuelZones[i].position,
-                                     city.fuelZones[i].heading));
-    }
-    GameObject* routes = GameObject::Create("TrafficRoutes");
-    for (const TrafficRouteData& route : city.trafficRoutes) {
-        GameObject* r = GameObject::Create(Numbered("Route ", route.id), &routes->GetTransform());
-        auto* container = r->AddComponent<vehicle::WaypointContainer>();
-        container->closedLoop = route.closed;
-        for (const glm::vec3& p : route.points) container->AddWaypoint(p);
+    for (const auto& route : built.routes) {
+        if (!route) continue;
+        auto* container = route->AddComponent<vehicle::WaypointContainer>();
+        container->closedLoop = true;
     }
 
     // Catalogue and templates.
@@ -135,9 +117,9 @@ void BuildLocationScene(engine::Scene&, const LocationInformation& info, std::sh
     };
     auto* cityController = GameObject::Create("CityController", &controllers->GetTransform())->AddComponent<CityController>();
     cityController->_startPointTransforms = startPoints;
-    cityController->_coinsPointTransforms = Points("CoinPoints", city.coinPoints);
-    cityController->_parkingPointTransforms = Points("ParkingPoints", city.parkingPoints);
-    cityController->_nosPointTransforms = Points("NitroPoints", city.nitroPoints);
+    cityController->_coinsPointTransforms = built.coins;
+    cityController->_parkingPointTransforms = built.parkings;
+    cityController->_nosPointTransforms = built.nitros;
     cityController->_fuelZone = fuelZones;
     cityController->_coinTemplate = pickups.coin;
     cityController->_parkingTemplate = pickups.parking;
@@ -150,8 +132,7 @@ void BuildLocationScene(engine::Scene&, const LocationInformation& info, std::sh
     traffic->carController = carController;
     // The road graph lives under its controller, which searches its own children.
     GameObject* navigationObject = GameObject::Create("NavigationController", &controllers->GetTransform());
-    GameObject* navRoot = GameObject::Create("NavPoints", &navigationObject->GetTransform());
-    const std::vector<NavPoint*> navPoints = NavPointsBuilder::Build(navRoot->GetTransform(), city.navPoints);
+    if (GameObject* navRoot = built.navPointsRoot.Get()) navRoot->GetTransform().SetParent(&navigationObject->GetTransform(), true);
     auto* navigation = navigationObject->AddComponent<NavigationController>();
     navigation->Init(navPoints);
     auto* experience = GameObject::Create("ExperienceController", &controllers->GetTransform())->AddComponent<ExperienceController>();
