@@ -95,7 +95,7 @@ engine::TemplatePtr FreeRideTemplate() {
         mission->_waypointCircuit = root.AddComponent<WaypointCircuit>();
         GameObject* taskObject = GameObject::Create("Task", &root.GetTransform());
         auto* task = taskObject->AddComponent<TaskRandomPoint>();
-        task->_typeRace = TypeRaceEnum::Sprint;
+        task->_typeRace = TypeRaceEnum::None;  // free ride: no timer on the HUD
         task->_finishZone = GameObject::Create("Finish", &taskObject->GetTransform())->AddComponent<RaceFinishZone>();
         mission->_tasks.emplace_back(task);
     });
