@@ -98,6 +98,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--play needs freeride or career K after the city, not \"" + *mode + "\"";
                 return r;
             }
+        } else if (a == "--view") {
+            const auto v = value("chase, far or bonnet");
+            if (!v) return r;
+            if (*v == "chase") {
+                o.view = 0;
+            } else if (*v == "far") {
+                o.view = 1;
+            } else if (*v == "bonnet") {
+                o.view = 2;
+            } else {
+                r.error = "--view needs chase, far or bonnet, not \"" + *v + "\"";
+                return r;
+            }
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--size") {
@@ -147,6 +160,7 @@ void PrintUsage(std::ostream& out) {
            "  --play LOCATION freeride | --play LOCATION career K\n"
            "                      development: go straight to a city's free ride or career mission K\n"
            "  --demo              the car drives itself in free ride (with --play, that mission)\n"
+           "  --view V            the city camera to start with: chase, far or bonnet (C switches)\n"
            "  --dev               development build switches (debug start state, fresh profile)\n"
            "  --fresh-profile     with --dev: start from the default profile\n"
            "  --list-notifications  print the scheduled reminders and exit\n"

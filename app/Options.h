@@ -23,6 +23,7 @@ struct Options {
     bool career = false;
     int mission = 0;
     bool demo = false;
+    int view = 0;
     int width = 1280;
     int height = 720;
     bool help = false;

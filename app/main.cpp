@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     sceneOptions.playMode = opt.career ? game::TypeModeEnum::Career : game::TypeModeEnum::FreeRide;
     sceneOptions.playMission = opt.mission;
     sceneOptions.demo = opt.demo;
+    sceneOptions.cameraView = opt.view;
     if (opt.demo && opt.play.empty() && opt.drive.empty()) sceneOptions.playLocation = "Location1";
     game::RegisterGameScenes(eng.Scenes(), sceneOptions);
     eng.Scenes().LoadScene(0);

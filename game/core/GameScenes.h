@@ -17,6 +17,7 @@ struct GameSceneOptions {
     TypeModeEnum playMode = TypeModeEnum::FreeRide;
     int playMission = 0;
     bool demo = false;          // the car drives itself
+    int cameraView = 0;         // 0 chase, 1 far, 2 bonnet
 };
 
 inline constexpr const char* kBootstrapScene = "Bootstrap";

@@ -10,6 +10,7 @@
 #include "game/city/TrafficCars.h"
 #include "game/city/TrafficController.h"
 #include "game/core/Engine.h"
+#include "platform/engine/Input.h"
 #include "game/core/Layers.h"
 #include "game/core/Names.h"
 #include "game/core/ObjectsPool.h"
@@ -30,6 +31,18 @@
 #include "platform/vehicle/WaypointContainer.h"
 
 namespace game {
+
+// C on the keyboard or Y on a gamepad switches the chase camera's view.
+class CameraSwitchKey : public Component {
+public:
+    void Update() override {
+        const auto& in = engine::Input::State();
+        if (in.GetKeyDown(engine::Key::C) || in.GetGamepadButtonDown(engine::GamepadButton::Y)) {
+            if (auto* chase = GetComponent<vehicle::ChaseCamera>()) chase->SwitchView();
+        }
+    }
+};
+
 namespace {
 
 // A plain ground to stand on when the city's own surfaces are not built.
@@ -95,6 +108,8 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     camera->camera.farPlane = 900.0f;
     auto* chase = cameraObject->AddComponent<vehicle::ChaseCamera>();
     chase->collisionMask = physics::LayerBit(layers::Ground) | physics::LayerBit(layers::Buildings);
+    chase->SetView(static_cast<vehicle::ChaseView>(std::clamp(options.cameraView, 0, 2)));
+    cameraObject->AddComponent<CameraSwitchKey>();
 
     // The controllers of the location root.
     GameObject* controllers = GameObject::Create("Controllers");

@@ -15,6 +15,8 @@ namespace game {
 
 struct LocationSceneOptions {
     bool driveWithoutMission = false;  // development drive: free ride without a mission
+    bool autopilot = false;            // the player's car drives itself (demo, tests)
+    int cameraView = 0;                // 0 chase, 1 far, 2 bonnet
 };
 
 void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
