@@ -42,7 +42,7 @@ ScreenPopupAddMoney* ScreenPopupAddMoney::Build(Transform& parent) {
 
     GameObject* reward = screens::CreatePill(panel, "Reward", ui::Anchor::Top, {0, 310}, {320, 90}, ui::Theme::PanelInset);
     ui::Image* coin = ui::CreateImage(reward->GetTransform(), "Coin", "coin", ui::Theme::Gold);
-    ui::RectTransform::Of(coin->GetGameObject())->PlaceAt(ui::Anchor::Left, {30, -30}, {60, 60});
+    ui::RectTransform::Of(coin->GetGameObject())->PlaceAt(ui::Anchor::Left, {30, 0}, {60, 60});
     ui::Label* amount = screens::CreateFigure(reward->GetTransform(), "Amount", "", 56, ui::Theme::Gold, ui::TextAlignment::MiddleCenter);
     ui::RectTransform::Of(amount->GetGameObject())->StretchFill(80, 0, 20, 0);
 

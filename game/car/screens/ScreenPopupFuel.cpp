@@ -51,7 +51,7 @@ ScreenPopupFuel* ScreenPopupFuel::Build(Transform& parent) {
     GameObject* price = screens::CreatePill(moneyPanel->GetTransform(), "Price", ui::Anchor::Bottom, {0, 0}, {300, 84},
                                             ui::Theme::PanelInset);
     ui::Image* coin = ui::CreateImage(price->GetTransform(), "Coin", "coin", ui::Theme::Gold);
-    ui::RectTransform::Of(coin->GetGameObject())->PlaceAt(ui::Anchor::Left, {30, -28}, {56, 56});
+    ui::RectTransform::Of(coin->GetGameObject())->PlaceAt(ui::Anchor::Left, {30, 0}, {56, 56});
     ui::Label* cost = screens::CreateFigure(price->GetTransform(), "Cost", "0", 52, ui::Theme::Gold, ui::TextAlignment::MiddleCenter);
     ui::RectTransform::Of(cost->GetGameObject())->StretchFill(80, 0, 20, 0);
 
@@ -64,7 +64,7 @@ ScreenPopupFuel* ScreenPopupFuel::Build(Transform& parent) {
     GameObject* free = screens::CreatePill(adsPanel->GetTransform(), "Free", ui::Anchor::Bottom, {0, 0}, {300, 84},
                                            ui::Theme::PanelInset);
     ui::Image* play = ui::CreateImage(free->GetTransform(), "Play", "play", ui::Theme::Success);
-    ui::RectTransform::Of(play->GetGameObject())->PlaceAt(ui::Anchor::Left, {30, -28}, {56, 56});
+    ui::RectTransform::Of(play->GetGameObject())->PlaceAt(ui::Anchor::Left, {30, 0}, {56, 56});
     ui::Label* freeText = screens::CreateFigure(free->GetTransform(), "Text", Text("free"), 44, ui::Theme::Success,
                                                 ui::TextAlignment::MiddleCenter);
     ui::RectTransform::Of(freeText->GetGameObject())->StretchFill(80, 0, 20, 0);

@@ -9,8 +9,8 @@ namespace game {
 Minimap* Minimap::Create(ui::RectTransform& frameRect) {
     GameObject* go = GameObject::Create("MinimapCamera");
     auto* camera = go->AddComponent<render::CameraComponent>();
-    camera->camera = render::Camera::TopDown(glm::vec3(0.0f), 150.0f, 70.0f);
-    camera->camera.clearColor = {0.16f, 0.2f, 0.26f, 1.0f};
+    camera->camera = render::Camera::TopDown(glm::vec3(0.0f), 150.0f, 55.0f);
+    camera->camera.clearColor = {0.34f, 0.39f, 0.37f, 1.0f};  // open ground between the streets
     camera->depth = 10;  // after the main view
     camera->SetEnabled(false);
     auto* map = go->AddComponent<Minimap>();

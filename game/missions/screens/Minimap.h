@@ -36,7 +36,7 @@ public:
     // Where the current target is, asked every frame; none hides the marker.
     std::function<std::optional<glm::vec3>()> targetSource;
     float height = 150.0f;    // camera above the car
-    float halfSize = 70.0f;   // half the map's height in metres
+    float halfSize = 55.0f;   // half the map's height in metres
 
     Ref<ui::RectTransform> frame;
 

@@ -32,7 +32,7 @@ ScreenFail* ScreenFail::Build(Transform& parent) {
         if (auto* image = b->GetGameObject().GetComponent<ui::Image>()) image->SetGradient(ui::Rgb(0xB8323A));
     }
     ui::Image* icon = ui::CreateImage(titlePanel->GetTransform(), "Icon", "close", ui::Theme::TextLight);
-    ui::RectTransform::Of(icon->GetGameObject())->PlaceAt(ui::Anchor::Left, {60, -50}, {100, 100});
+    ui::RectTransform::Of(icon->GetGameObject())->PlaceAt(ui::Anchor::Left, {60, 0}, {100, 100});
     ui::Label* title = screens::CreateFigure(titlePanel->GetTransform(), "Text", Text("fail_title"), 104, ui::Theme::TextLight,
                                              ui::TextAlignment::MiddleCenter);
     ui::RectTransform::Of(title->GetGameObject())->StretchFill(140, 0, 60, 0);

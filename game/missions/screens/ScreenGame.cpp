@@ -61,10 +61,10 @@ ScreenGame* ScreenGame::Build(Transform& parent) {
                                     ui::Theme::SecondaryDeep);
     GameObject* money = CreatePill(root, "Money", ui::Anchor::TopLeft, {176, 48}, {340, 88}, kHudPanel);
     ui::Image* coin = ui::CreateImage(money->GetTransform(), "Coin", "coin", ui::Theme::Gold);
-    ui::RectTransform::Of(coin->GetGameObject())->PlaceAt(ui::Anchor::Left, {18, -30}, {60, 60});
+    ui::RectTransform::Of(coin->GetGameObject())->PlaceAt(ui::Anchor::Left, {18, 0}, {60, 60});
     ui::Label* moneyText = CreateFigure(money->GetTransform(), "Amount", "0", 48, ui::Theme::TextLight, ui::TextAlignment::MiddleLeft);
     ui::RectTransform::Of(moneyText->GetGameObject())->StretchFill(92, 0, 90, 0);
-    ui::Button* addMoney = RoundButton(money->GetTransform(), "AddMoney", "plus", ui::Anchor::Right, {-10, -34}, 68,
+    ui::Button* addMoney = RoundButton(money->GetTransform(), "AddMoney", "plus", ui::Anchor::Right, {-10, 0}, 68,
                                        ui::Theme::Success, ui::Rgb(0x24A152));
 
     // Top right: the camera button, and the map under it.
@@ -114,9 +114,9 @@ ScreenGame* ScreenGame::Build(Transform& parent) {
 
     GameObject* fuel = CreatePill(root, "Fuel", ui::Anchor::BottomRight, {-40, -250}, {380, 76}, kHudPanel);
     ui::Image* fuelIcon = ui::CreateImage(fuel->GetTransform(), "Icon", "fuel", ui::Theme::TextLight);
-    ui::RectTransform::Of(fuelIcon->GetGameObject())->PlaceAt(ui::Anchor::Left, {22, -24}, {48, 48});
+    ui::RectTransform::Of(fuelIcon->GetGameObject())->PlaceAt(ui::Anchor::Left, {22, 0}, {48, 48});
     ui::Image* fuelEmpty = ui::CreateImage(fuel->GetTransform(), "Empty", "fuel", {1, 0, 0, 0});
-    ui::RectTransform::Of(fuelEmpty->GetGameObject())->PlaceAt(ui::Anchor::Left, {22, -24}, {48, 48});
+    ui::RectTransform::Of(fuelEmpty->GetGameObject())->PlaceAt(ui::Anchor::Left, {22, 0}, {48, 48});
     ui::Slider* fuelSlider = CreateBar(fuel->GetTransform(), "FuelBar", ui::Theme::Success);
     ui::RectTransform::Of(fuelSlider->GetGameObject())->StretchFill(88, 24, 28, 24);
 

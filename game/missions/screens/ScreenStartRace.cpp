@@ -73,6 +73,10 @@ void ScreenStartRace::ResetScreen() {
     for (const Ref<ui::Label>* text : {&oneText, &twoText, &threeText}) {
         if (ui::Label* l = text->Get()) tween::TweenManager::Instance().KillTarget(&l->GetTransform());
     }
+    if (GameObject* beat = threeTransform.Get()) {
+        tween::TweenManager::Instance().KillTarget(&beat->GetTransform());
+        beat->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    }
 }
 
 void ScreenStartRace::Show() {
@@ -111,6 +115,10 @@ Routine ScreenStartRace::Countdown() {
     if (ui::CanvasGroup* g = threeCanvasGroup.Get()) {
         Ref<GameObject> three = threeTransform;
         ui::FadeTo(*g, 0.0f, 0.5f).OnComplete([three] { screens::SetActive(three, false); });
+        // The last beat bursts outwards as it fades, clearing the way for "GO!".
+        if (GameObject* beat = threeTransform.Get()) {
+            ui::ScaleTo(beat->GetTransform(), glm::vec3(1.8f), 0.5f).SetEase(tween::Ease::OutQuad);
+        }
     }
     if (ui::Label* l = informationText.Get()) {
         l->GetGameObject().SetActive(true);

@@ -36,7 +36,7 @@ ScreenWin* ScreenWin::Build(Transform& parent) {
         if (auto* image = b->GetGameObject().GetComponent<ui::Image>()) image->SetGradient(ui::Theme::AccentDeep);
     }
     ui::Image* trophy = ui::CreateImage(titlePanel->GetTransform(), "Trophy", "trophy", ui::Theme::Gold);
-    ui::RectTransform::Of(trophy->GetGameObject())->PlaceAt(ui::Anchor::Left, {50, -50}, {100, 100});
+    ui::RectTransform::Of(trophy->GetGameObject())->PlaceAt(ui::Anchor::Left, {50, 0}, {100, 100});
     ui::Label* title = screens::CreateFigure(titlePanel->GetTransform(), "Text", Text("win_title"), 92, ui::Theme::TextLight,
                                              ui::TextAlignment::MiddleCenter);
     ui::RectTransform::Of(title->GetGameObject())->StretchFill(120, 0, 60, 0);
@@ -58,7 +58,7 @@ ScreenWin* ScreenWin::Build(Transform& parent) {
                    const std::string& caption, const ui::Color& valueColor) {
         GameObject* r = screens::CreatePill(info, name, ui::Anchor::Top, {0, y}, {760, 92}, ui::Theme::PanelInset);
         ui::Image* i = ui::CreateImage(r->GetTransform(), "Icon", icon, iconColor);
-        ui::RectTransform::Of(i->GetGameObject())->PlaceAt(ui::Anchor::Left, {26, -28}, {56, 56});
+        ui::RectTransform::Of(i->GetGameObject())->PlaceAt(ui::Anchor::Left, {26, 0}, {56, 56});
         ui::Label* c = ui::CreateLabel(r->GetTransform(), "Caption", caption, 38, ui::Theme::TextMuted, ui::TextAlignment::MiddleLeft);
         ui::RectTransform::Of(c->GetGameObject())->StretchFill(104, 0, 300, 0);
         ui::Label* v = screens::CreateFigure(r->GetTransform(), "Value", "", 50, valueColor, ui::TextAlignment::MiddleRight);

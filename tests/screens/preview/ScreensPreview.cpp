@@ -22,21 +22,28 @@
 #include "game/core/PlatformSystems.h"
 #include "game/core/RuntimeConsoleConfig.h"
 #include "game/gui/GUIController.h"
+#include "game/gui/VUIAnimator.h"
 #include "game/localization/DTextSource.h"
 #include "game/missions/LocationConfig.h"
 #include "game/missions/screens/LocationInterface.h"
+#include "game/missions/screens/Minimap.h"
 #include "game/missions/screens/ScreenGame.h"
 #include "game/missions/screens/ScreenPause.h"
 #include "game/missions/screens/ScreenWin.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {
+
+void HidePanel(const engine::Ref<game::VUIAnimator>& animator) {
+    if (game::VUIAnimator* a = animator.Get()) a->SetState(0);
+}
 
 struct Stage {
     int frame;
@@ -72,6 +79,7 @@ int main(int argc, char** argv) {
     engine::SettingsStore settings(std::filesystem::path(folder) / "settings.json");
     engine::SettingsStore::SetCurrent(&settings);
 
+    engine::Random::InitState(7);  // the same start point every run
     engine::Engine eng(nullptr);  // fixed steps, so every run shows the same frames
     game::PlatformSystems systems(eng, true);
     engine::LoopOptions loop;
@@ -117,8 +125,8 @@ int main(int argc, char** argv) {
     eng.Scenes().LoadScene(0);
     eng.Scenes().ProcessLoads();
 
-    const std::vector<Stage> stages = {{150, "hud"}, {260, "race"}, {340, "countdown"}, {420, "pause"},
-                                       {500, "fuel"}, {600, "win"}, {700, "fail"}};
+    const std::vector<Stage> stages = {{100, "countdown"}, {192, "go"}, {330, "hud"}, {470, "race"}, {540, "pause"},
+                                       {620, "fuel"}, {720, "win"}, {820, "fail"}};
     std::size_t next = 0;
     int status = 0;
     render::RenderSystem* rs = renderSystem.get();
@@ -126,32 +134,45 @@ int main(int argc, char** argv) {
     loop.afterFrame = [&](int frame) {
         game::GameManager* gm = game::GameManager::Instance();
         auto& input = eng.GetInput();
-        // Drive off and keep going, so the speed figure and the map have something to show.
-        if (frame == 20) input.SetKey(engine::Key::Up, true);
-        if (frame == 160) {
-            // A time attack: the countdown bar two thirds down and the route half done.
+        if (frame == 2) {
+            // The drive has begun at once; hold it for the countdown as a mission does.
+            game::DataManager::Instance()->SetMoney(1250);
+            gm->SetStateGame(game::StateGameEnum::Pause);
+            HidePanel(ui.hud->fuelAnimator);  // as before the first start
+            game::ShowStartRace([] { game::GameManager::Instance()->SetStateGame(game::StateGameEnum::Game); });
+        }
+        if (frame == 186) input.SetKey(engine::Key::Up, true);
+        if (frame == 200) {
+            if (auto* cars = engine::FindObjectOfType<game::CarController>()) {
+                if (game::ICarPhysics* car = cars->CurrentCarPhysics()) car->AddNitro(65.0f);
+                // A target down the street for the map to mark.
+                if (engine::Transform* t = cars->CurrentCarTransform()) {
+                    const glm::vec3 target = t->Position() + t->Forward() * 60.0f + t->Right() * 12.0f;
+                    ui.minimap->targetSource = [target] { return std::optional<glm::vec3>(target); };
+                }
+            }
+        }
+        if (frame == 335) {
+            // A time attack: the countdown bar a third full and the route almost half done.
             gm->SetGameMode(game::TypeModeEnum::Career);
             gm->SetStateGame(game::StateGameEnum::Pause);
+            HidePanel(ui.hud->fuelAnimator);  // no tank to watch in a time attack
             ui.hud->InitTimer(30.0f);
             ui.hud->InitProgress();
             gm->SetStateGame(game::StateGameEnum::Game);
             ui.hud->timerViewer.OnTimerChange(11.0f, 30.0f);
             ui.hud->progressViewer.OnProgressChange(46.0f);
         }
-        if (frame == 262) {
+        if (frame == 472) {
             input.SetKey(engine::Key::Up, false);
-            gm->SetStateGame(game::StateGameEnum::Pause);
-            game::ShowStartRace([] {});
-        }
-        if (frame == 345) {
-            gm->SetStateGame(game::StateGameEnum::Game);
             ui.hud->Pause();
         }
-        if (frame == 425) {
+        if (frame == 545) {
             ui.pause->Continue();
+            game::DataManager::Instance()->SetFuel(0.35f, false);
             game::ShowFuelPopup(true, [] {});
         }
-        if (frame == 505) {
+        if (frame == 625) {
             ui.gui->HideScreen(*ui.fuelPopup);
             gm->SetStateGame(game::StateGameEnum::Pause);
             game::MissionInformation mission;
@@ -162,7 +183,7 @@ int main(int argc, char** argv) {
             ui.win->timePlayer = [] { return 83.46f; };
             game::ShowWin();
         }
-        if (frame == 605) {
+        if (frame == 725) {
             ui.gui->HideScreen(*ui.win);
             game::ShowFail();
         }
