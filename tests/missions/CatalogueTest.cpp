@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/city/LocationData.h"
 #include "game/core/GameManager.h"
 #include "game/missions/MissionTimeAttack.h"
@@ -98,6 +100,32 @@ TEST_F(CatalogueTest, ReplayingAnEarlierMissionKeepsTheCount) {
         gm->SetIndexMission(row.won);
         missionController->OnFinishMission(true, 0);
         EXPECT_EQ(dm->GetCountFinish(TypeLocationEnum::Location1), row.after) << row.before << " " << row.won;
+    }
+}
+
+}  // namespace
+}  // namespace missions_test
+
+namespace missions_test {
+namespace {
+
+TEST_F(CatalogueTest, TheUnlockAllSwitchOpensEveryLocationWithoutSaving) {
+    for (const bool unlockAll : {false, true}) {
+        dm->Init("MainProfile", true, std::make_shared<DefaultProfile>(), "EN");
+        Frames(90);  // let the fresh profile's deferred save pass
+        const auto file = Application::PersistentDataPath() / "MainProfile.json";
+        dm->Save();
+        ASSERT_TRUE(std::filesystem::exists(file));
+        const auto written = std::filesystem::last_write_time(file);
+        auto runtime = std::make_shared<RuntimeConsoleConfig>();
+        runtime->UnlockAll = unlockAll;
+        gm->Init(true, StateGameEnum::Menu, "", 1.0f, runtime);
+        missionController->Init(catalogue);
+        for (const auto l : {TypeLocationEnum::Location2, TypeLocationEnum::Location3, TypeLocationEnum::Location4}) {
+            EXPECT_EQ(dm->IsUnlockLocation(l), unlockAll) << EnumName(l);
+        }
+        Frames(90);  // no deferred save was asked for either
+        EXPECT_EQ(std::filesystem::last_write_time(file), written);
     }
 }
 
