@@ -60,25 +60,41 @@ void MissionTimeAttack::StartMission(const MissionInformation& missionInformatio
 
 bool MissionTimeAttack::CheckLaterLegs() {
     // The first leg is built (and checked) by its task; a later leg that cannot be driven would
-    // only show once the player has raced to it.
+    // only show once the player has raced to it. One route through every later checkpoint
+    // checks them all; only when it fails is each leg tried to name the culprit.
     NavigationController* nav = ZarvicGame::Instance()->GetNavigationController();
     if (!nav) return true;
-    for (std::size_t k = 1; k < _tasks.size(); ++k) {
-        const Task* from = _tasks[k - 1].Get();
-        const Task* to = _tasks[k].Get();
-        if (!from || !to || !from->_finishZone || !to->_finishZone) continue;
-        std::vector<GameObject*> legs{&from->_finishZone->GetGameObject()};
-        for (const Ref<GameObject>& h : to->_helpersPathList) {
-            if (GameObject* go = h.Get()) legs.push_back(go);
+    auto legStops = [this](std::size_t k) {
+        std::vector<GameObject*> stops;
+        for (const Ref<GameObject>& h : _tasks[k]->_helpersPathList) {
+            if (GameObject* go = h.Get()) stops.push_back(go);
         }
-        legs.push_back(&to->_finishZone->GetGameObject());
-        if (!nav->GetPath(legs, true)) {
-            ReportUnavailable("checkpoint " + to->_finishZone->GetGameObject().Name() + " of task " +
-                              to->GetGameObject().Name() + " cannot be reached over the road graph");
+        stops.push_back(&_tasks[k]->_finishZone->GetGameObject());
+        return stops;
+    };
+    std::vector<std::size_t> legs;
+    for (std::size_t k = 1; k < _tasks.size(); ++k) {
+        if (_tasks[k - 1] && _tasks[k] && _tasks[k - 1]->_finishZone && _tasks[k]->_finishZone) legs.push_back(k);
+    }
+    if (legs.empty()) return true;
+    std::vector<GameObject*> all{&_tasks[legs.front() - 1]->_finishZone->GetGameObject()};
+    for (const std::size_t k : legs) {
+        const auto stops = legStops(k);
+        all.insert(all.end(), stops.begin(), stops.end());
+    }
+    if (nav->GetPath(all, true)) return true;
+    for (const std::size_t k : legs) {
+        std::vector<GameObject*> one{&_tasks[k - 1]->_finishZone->GetGameObject()};
+        const auto stops = legStops(k);
+        one.insert(one.end(), stops.begin(), stops.end());
+        if (!nav->GetPath(one, true)) {
+            ReportUnavailable("checkpoint " + _tasks[k]->_finishZone->GetGameObject().Name() + " of task " +
+                              _tasks[k]->GetGameObject().Name() + " cannot be reached over the road graph");
             return false;
         }
     }
-    return true;
+    ReportUnavailable("its checkpoints cannot be driven in order over the road graph");
+    return false;
 }
 
 Routine MissionTimeAttack::WaitStartProgress() {
