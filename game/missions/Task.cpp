@@ -162,7 +162,9 @@ void PointTask::OnStart() {
     }
     if (IFinish* finish = ObjectFinish()) {
         finish->InitFinish([self = Ref<Task>(this)] {
-            if (Task* t = self.Get()) t->FinishTask(true, 1);
+            // The finish may arm this goal again, replacing this very action: keep nothing of it.
+            const Ref<Task> task = self;
+            if (Task* t = task.Get()) t->FinishTask(true, 1);
         });
     } else {
         Unavailable("the goal of task " + GetGameObject().Name() + " cannot be reached (it has no IFinish)");

@@ -47,7 +47,9 @@ void TaskRandomPoint::AfterGoalArmed() {
     auto* tracker = cars ? dynamic_cast<ProgressTracker*>(cars->CurrentCarProgressTracker()) : nullptr;
     if (!tracker) return;
     tracker->InitResetPath([self = Ref<Task>(this)] {
-        if (Task* t = self.Get()) t->FinishTask(false, 1);
+        // The restart hands the tracker a new action in place of this running one.
+        const Ref<Task> task = self;
+        if (Task* t = task.Get()) t->FinishTask(false, 1);
     });
 }
 
