@@ -50,12 +50,23 @@ void Autopilot::Update() {
     const float sharp = std::clamp(std::max(bend, std::fabs(angle)) / 1.5708f, 0.0f, 1.0f);
     const float wanted = cruiseSpeedKmh + (cornerSpeedKmh - cruiseSpeedKmh) * sharp;
 
-    // Stuck against something: back out for a moment, steering the other way.
+    // Stuck against something (a wall, a car waiting in the way): back out turning, then pass
+    // it on one side; the side changes from one escape to the next.
+    const float side = (_escapes % 2 == 0) ? 1.0f : -1.0f;
     if (_reverseTime > 0.0f) {
         _reverseTime -= dt;
+        if (_reverseTime <= 0.0f) _avoidTime = 1.4f;
         input.throttle = 0.0f;
         input.brake = 1.0f;
-        input.steer = std::clamp(-angle * 2.0f, -1.0f, 1.0f);
+        input.steer = side;
+        input.handbrake = false;
+        return;
+    }
+    if (_avoidTime > 0.0f) {
+        _avoidTime -= dt;
+        input.throttle = 0.6f;
+        input.brake = 0.0f;
+        input.steer = std::clamp(-side * 0.6f + angle * 0.5f, -1.0f, 1.0f);
         input.handbrake = false;
         return;
     }
@@ -65,6 +76,7 @@ void Autopilot::Update() {
             _stuckTime = 0.0f;
             _reverseTime = 1.6f;
             ++_escapes;
+            Log::Info("Autopilot backs out of a jam");
         }
     } else {
         _stuckTime = 0.0f;

@@ -27,6 +27,7 @@ public:
 private:
     float _stuckTime = 0.0f;
     float _reverseTime = 0.0f;
+    float _avoidTime = 0.0f;
     int _escapes = 0;
 };
 
