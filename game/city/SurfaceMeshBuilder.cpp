@@ -156,6 +156,13 @@ public:
         }
     }
 
+    // Junction corners by position, so that road and pavement ends meet them exactly.
+    void IndexJunctionCorners();
+    // Road centre lines and junction outlines by position, for "is this on some other asphalt".
+    void IndexAsphalt();
+    bool OnOtherSurface(glm::vec2 p, int road) const;
+    glm::vec2 Snap(glm::vec2 p) const;
+
     void BuildGround();
     void BuildAreas();
     void BuildRoads();
@@ -174,7 +181,117 @@ public:
     bool hilly;
     ChunkGrid grid;
     std::vector<Chunk> chunks;
+    std::unordered_map<std::int64_t, std::vector<glm::vec2>> corners;
+    struct Segment {
+        glm::vec2 a, b;
+        float halfWidth;
+        int road;
+    };
+    std::unordered_map<std::int64_t, std::vector<Segment>> segments;
+    std::unordered_map<std::int64_t, std::vector<const IntersectionData*>> junctions;
 };
+
+constexpr float kSnapCell = 4.0f;
+constexpr float kSnapReach = 0.3f;
+
+std::int64_t SnapKey(int x, int z) { return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z); }
+
+void Surface::IndexJunctionCorners() {
+    const auto add = [&](const glm::vec3& p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.z)) return;
+        const glm::vec2 q = Flat(p);
+        corners[SnapKey(static_cast<int>(std::floor(q.x / kSnapCell)), static_cast<int>(std::floor(q.y / kSnapCell)))]
+            .push_back(q);
+    };
+    for (const IntersectionData& x : city.intersections) {
+        for (const glm::vec3& p : x.outline) add(p);
+        for (const auto& piece : x.corners) {
+            for (const glm::vec3& p : piece) add(p);
+        }
+    }
+}
+
+constexpr float kAsphaltCell = 32.0f;
+
+std::int64_t AsphaltKey(glm::vec2 p) {
+    return SnapKey(static_cast<int>(std::floor(p.x / kAsphaltCell)), static_cast<int>(std::floor(p.y / kAsphaltCell)));
+}
+
+bool InPolygon(glm::vec2 p, const std::vector<glm::vec3>& poly) {
+    bool inside = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const glm::vec2 a = Flat(poly[i]), b = Flat(poly[j]);
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+void Surface::IndexAsphalt() {
+    for (const RoadData& r : city.roads) {
+        for (std::size_t i = 0; i + 1 < r.points.size(); ++i) {
+            const glm::vec2 a = Flat(r.points[i]), b = Flat(r.points[i + 1]);
+            if (!std::isfinite(a.x + a.y + b.x + b.y)) continue;
+            const Segment seg{a, b, 0.5f * r.width, r.id};
+            // Listed in every cell the segment's box (grown by its half width) touches.
+            const glm::vec2 lo = glm::min(a, b) - glm::vec2(seg.halfWidth), hi = glm::max(a, b) + glm::vec2(seg.halfWidth);
+            for (float z = std::floor(lo.y / kAsphaltCell) * kAsphaltCell; z <= hi.y; z += kAsphaltCell) {
+                for (float x = std::floor(lo.x / kAsphaltCell) * kAsphaltCell; x <= hi.x; x += kAsphaltCell) {
+                    segments[AsphaltKey({x + 0.5f, z + 0.5f})].push_back(seg);
+                }
+            }
+        }
+    }
+    for (const IntersectionData& x : city.intersections) {
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (const glm::vec3& p : x.outline) {
+            lo = glm::min(lo, Flat(p));
+            hi = glm::max(hi, Flat(p));
+        }
+        if (!(lo.x <= hi.x) || !std::isfinite(lo.x + lo.y + hi.x + hi.y)) continue;
+        for (float z = std::floor(lo.y / kAsphaltCell) * kAsphaltCell; z <= hi.y; z += kAsphaltCell) {
+            for (float x0 = std::floor(lo.x / kAsphaltCell) * kAsphaltCell; x0 <= hi.x; x0 += kAsphaltCell) {
+                junctions[AsphaltKey({x0 + 0.5f, z + 0.5f})].push_back(&x);
+            }
+        }
+    }
+}
+
+bool Surface::OnOtherSurface(glm::vec2 p, int road) const {
+    if (const auto it = segments.find(AsphaltKey(p)); it != segments.end()) {
+        for (const Segment& s : it->second) {
+            if (s.road == road) continue;
+            const glm::vec2 ab = s.b - s.a;
+            const float t = std::clamp(glm::dot(p - s.a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            if (glm::distance(p, s.a + ab * t) < s.halfWidth) return true;
+        }
+    }
+    if (const auto it = junctions.find(AsphaltKey(p)); it != junctions.end()) {
+        for (const IntersectionData* x : it->second) {
+            if (InPolygon(p, x->outline)) return true;
+        }
+    }
+    return false;
+}
+
+glm::vec2 Surface::Snap(glm::vec2 p) const {
+    glm::vec2 best = p;
+    float bestD = kSnapReach;
+    const int cx = static_cast<int>(std::floor(p.x / kSnapCell)), cz = static_cast<int>(std::floor(p.y / kSnapCell));
+    for (int dz = -1; dz <= 1; ++dz) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const auto it = corners.find(SnapKey(cx + dx, cz + dz));
+            if (it == corners.end()) continue;
+            for (const glm::vec2 q : it->second) {
+                const float d = glm::distance(p, q);
+                if (d < bestD) {
+                    bestD = d;
+                    best = q;
+                }
+            }
+        }
+    }
+    return best;
+}
 
 void Surface::BuildGround() {
     const GroundData& g = city.ground;
@@ -372,27 +489,46 @@ void Surface::BuildRoads() {
         const float w = road.width;
         const float hw = 0.5f * w;
         const glm::vec4 asphalt = Shade(look.asphalt, 0.97f + 0.06f * Hash01(line.points.front(), 5));
-        const std::vector<glm::vec2> left = line.Offset(-hw), mid = line.points, right = line.Offset(hw);
-        Strip(left, mid, 0.0f, asphalt, true);
-        Strip(mid, right, 0.0f, asphalt, true);
+        // The ends of every edge line meet the junction's outline and pavement corners exactly:
+        // no slit for a wheel (or a ray) to fall through.
+        const auto edge = [&](float offset) {
+            std::vector<glm::vec2> e = line.Offset(offset);
+            e.front() = Snap(e.front());
+            e.back() = Snap(e.back());
+            return e;
+        };
+        // Edge to edge in one strip, so the road's end is the same single edge as the
+        // junction outline's.
+        const std::vector<glm::vec2> left = edge(-hw), right = edge(hw);
+        Strip(left, right, 0.0f, asphalt, true);
 
         if (road.pavement > 0.05f) {
             const std::size_t last = line.points.size() - 1;
             for (const float s : {-1.0f, 1.0f}) {
                 const float kerbOut = std::min(kKerbStone, road.pavement);
-                const std::vector<glm::vec2> o0 = line.Offset(s * hw);
+                const std::vector<glm::vec2> o0 = edge(s * hw);
                 const std::vector<glm::vec2> o1 = line.Offset(s * (hw + kerbOut));
-                const std::vector<glm::vec2> o2 = line.Offset(s * (hw + road.pavement));
-                Strip(o0, o1, kKerbHeight, look.kerb, true);
-                Strip(o1, o2, kKerbHeight, look.pavement, true);
+                const std::vector<glm::vec2> o2 = edge(s * (hw + road.pavement));
+                // Where roads leave a junction side by side (a hairpin), one road's pavement
+                // would cover the other's lanes: it stops there.
+                std::vector<bool> drawn(last, true);
                 for (std::size_t i = 0; i < last; ++i) {
-                    const glm::vec2 side = RightOf(glm::normalize(line.points[i + 1] - line.points[i])) * s;
+                    const glm::vec2 mid = 0.25f * (o0[i] + o0[i + 1] + o2[i] + o2[i + 1]);
+                    drawn[i] = !OnOtherSurface(mid, road.id);
+                }
+                for (std::size_t i = 0; i < last; ++i) {
+                    if (!drawn[i]) continue;
+                    GroundQuad(o0[i], o1[i], o1[i + 1], o0[i + 1], kKerbHeight, look.kerb, true);
+                    GroundQuad(o1[i], o2[i], o2[i + 1], o1[i + 1], kKerbHeight, look.pavement, true);
+                    const glm::vec2 d = glm::normalize(line.points[i + 1] - line.points[i]);
+                    const glm::vec2 side = RightOf(d) * s;
                     Skirt(o0[i], o0[i + 1], -kGroundDrop, kKerbHeight, look.kerb, -side, true);
                     Skirt(o2[i], o2[i + 1], -kGroundDrop, kKerbHeight, look.pavement, side, true);
+                    if (i == 0 || !drawn[i - 1]) Skirt(o0[i], o2[i], -kGroundDrop, kKerbHeight, look.pavement, -d, false);
+                    if (i + 1 == last || !drawn[i + 1]) {
+                        Skirt(o0[i + 1], o2[i + 1], -kGroundDrop, kKerbHeight, look.pavement, d, false);
+                    }
                 }
-                const glm::vec2 d0 = line.DirectionAt(0.0f), d1 = line.DirectionAt(line.Length());
-                Skirt(o0[0], o2[0], -kGroundDrop, kKerbHeight, look.pavement, -d0, false);
-                Skirt(o0[last], o2[last], -kGroundDrop, kKerbHeight, look.pavement, d1, false);
             }
         }
 
@@ -630,6 +766,8 @@ void Surface::BuildFuelStations() {
 SurfaceBuild BuildSurface(const LocationData& city, const CityLook& look, const SurfaceOptions& options) {
     SurfaceBuild build;
     Surface s(city, look, options, build);
+    s.IndexJunctionCorners();
+    s.IndexAsphalt();
     s.BuildGround();
     s.BuildAreas();
     s.BuildRoads();
