@@ -75,9 +75,21 @@ TEST_F(HudTest, TimerBarFollowsTheMissionClock) {
     ui.hud->timerViewer.OnTimerChange(2.0f, 8.0f);
     Frames(120);
     EXPECT_NEAR(bar->Value(), 0.25f, 1e-3);
+    EXPECT_EQ(ui.hud->timerViewer.timerText->Text(), "0:02");
     engine::Destroy(&ui.hud->GetGameObject());
     Frames(1);
     EXPECT_EQ(unregistered, 2);
+}
+
+TEST(TimerClock, ShowsWholeSecondsLeftRoundedUp) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (const Case c : {Case{0.0f, "0:00"}, Case{-0.3f, "0:00"}, Case{0.2f, "0:01"}, Case{9.0f, "0:09"},
+                         Case{59.5f, "1:00"}, Case{75.0f, "1:15"}, Case{600.0f, "10:00"}}) {
+        EXPECT_EQ(TimerViewer::ClockText(c.seconds), c.text) << c.seconds;
+    }
 }
 
 TEST_F(HudTest, ProgressTextGlidesAndStaysWithinRange) {
@@ -159,6 +171,27 @@ TEST_F(HudTest, MapCentresOnTheCarAndMarksTheTarget) {
     Frames(1);
     EXPECT_FLOAT_EQ(map->GetTransform().Position().x, -40.0f);
     EXPECT_FALSE(map->TargetMarker()->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MinimapMarker, TargetsOffTheMapSitOnItsRimTowardsThem) {
+    const glm::vec3 centre(100.0f, 0.0f, 50.0f);
+    const float half = 50.0f;  // rim 40 m north and south, 90 m east and west with aspect 2
+    struct Case {
+        glm::vec3 target;
+        glm::vec2 expected;  // x, z
+    };
+    for (const Case& c : {Case{{120.0f, 0.0f, 60.0f}, {120.0f, 60.0f}},    // on the map: on the target
+                          Case{{1100.0f, 0.0f, 50.0f}, {190.0f, 50.0f}},   // far east
+                          Case{{100.0f, 0.0f, -950.0f}, {100.0f, 10.0f}},  // far south
+                          Case{{276.0f, 0.0f, 138.0f}, {180.0f, 90.0f}}}) {  // north-east: the nearer rim wins
+        const glm::vec3 p = Minimap::MarkerPosition(centre, c.target, half, 2.0f);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3) << c.target.x << "," << c.target.z;
+        EXPECT_NEAR(p.z, c.expected.y, 1e-3) << c.target.x << "," << c.target.z;
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ ScreenPopupAddMoney* ScreenPopupAddMoney::Build(Transform& parent) {
 
     ui::Label* title = ui::CreateLabel(panel, "Title", Text("free_coins_title"), ui::Theme::TitleSize);
     title->SetBold(true);
+    screens::FitOneLine(*title, 36, ui::Theme::TitleSize);
     ui::RectTransform::Of(title->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 105}, {780, 90});
     ui::Label* message = ui::CreateLabel(panel, "Message", Text("free_coins_message"), ui::Theme::BodySize, ui::Theme::TextMuted);
     message->SetWrap(ui::TextWrap::Wrap);

@@ -38,6 +38,7 @@ ScreenPopupFuel* ScreenPopupFuel::Build(Transform& parent) {
 
     ui::Label* title = ui::CreateLabel(panel, "Title", Text("fuel_title"), ui::Theme::TitleSize);
     title->SetBold(true);
+    screens::FitOneLine(*title, 36, ui::Theme::TitleSize);
     ui::RectTransform::Of(title->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 105}, {800, 90});
     ui::Button* close = ui::CreateButton(panel, "Close", "", "close", ui::ButtonStyle::Round(ui::Theme::Danger, ui::Rgb(0xB8323A)));
     ui::RectTransform::Of(close->GetGameObject())->PlaceAt(ui::Anchor::TopRight, {-40, 40}, {96, 96});

@@ -1,5 +1,8 @@
 #include "game/missions/screens/Minimap.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shapes.h"
 #include "platform/ui/RectTransform.h"
@@ -34,6 +37,17 @@ Minimap* Minimap::Create(ui::RectTransform& frameRect) {
     return map;
 }
 
+glm::vec3 Minimap::MarkerPosition(const glm::vec3& centre, const glm::vec3& target, float halfSize, float aspect) {
+    // A target off the map sits on its rim, in its direction, so the player knows where to turn.
+    constexpr float kMargin = 10.0f;  // the marker's ring stays whole inside the frame
+    const float rimZ = std::max(1.0f, halfSize - kMargin);
+    const float rimX = std::max(1.0f, halfSize * aspect - kMargin);
+    glm::vec2 offset(target.x - centre.x, target.z - centre.z);
+    const float over = std::max(std::fabs(offset.x) / rimX, std::fabs(offset.y) / rimZ);
+    if (over > 1.0f) offset /= over;
+    return {centre.x + offset.x, target.y + 3.0f, centre.z + offset.y};
+}
+
 void Minimap::LateUpdate() {
     render::CameraComponent* camera = _camera.Get();
     if (!camera) return;
@@ -41,17 +55,21 @@ void Minimap::LateUpdate() {
     // While the frame's panel shrinks away (or is hidden) the map is not drawn.
     const bool visible = rect && rect->GetGameObject().ActiveInHierarchy() && rect->IsLaidOut() &&
                          rect->ScreenRect().size.x > 8.0f;
+    glm::vec3 centre = GetTransform().Position() - glm::vec3(0.0f, height, 0.0f);
+    if (Transform* follow = Follow()) centre = follow->Position();
     if (GameObject* marker = _marker.Get()) {
         const std::optional<glm::vec3> target = visible && targetSource ? targetSource() : std::nullopt;
         marker->SetActive(target.has_value());
-        if (target) marker->GetTransform().SetPosition(*target + glm::vec3(0.0f, 3.0f, 0.0f));
+        if (target) {
+            const ui::Rect& px = rect->ScreenRect();
+            const float aspect = px.size.y > 0.0f ? px.size.x / px.size.y : 1.0f;
+            marker->GetTransform().SetPosition(MarkerPosition(centre, *target, halfSize, aspect));
+        }
     }
     if (!visible) {
         if (camera->IsEnabled()) camera->SetEnabled(false);
         return;
     }
-    glm::vec3 centre = GetTransform().Position() - glm::vec3(0.0f, height, 0.0f);
-    if (Transform* follow = Follow()) centre = follow->Position();
     const render::Camera top = render::Camera::TopDown(centre, height, halfSize);
     GetTransform().SetPositionAndRotation(top.position, top.rotation);
     const glm::ivec2 drawable = render::RenderSystem::Current() ? render::RenderSystem::Current()->DrawableSize()

@@ -33,6 +33,10 @@ public:
     render::CameraComponent* MapCamera() const { return _camera.Get(); }
     GameObject* TargetMarker() const { return _marker.Get(); }
 
+    // Where the marker goes for a target: on it, or on the map's rim towards it when it is off
+    // the map (`aspect` is the map's width over its height).
+    static glm::vec3 MarkerPosition(const glm::vec3& centre, const glm::vec3& target, float halfSize, float aspect);
+
     // Where the current target is, asked every frame; none hides the marker.
     std::function<std::optional<glm::vec3>()> targetSource;
     float height = 150.0f;    // camera above the car

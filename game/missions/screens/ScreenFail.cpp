@@ -35,7 +35,8 @@ ScreenFail* ScreenFail::Build(Transform& parent) {
     ui::RectTransform::Of(icon->GetGameObject())->PlaceAt(ui::Anchor::Left, {60, 0}, {100, 100});
     ui::Label* title = screens::CreateFigure(titlePanel->GetTransform(), "Text", Text("fail_title"), 104, ui::Theme::TextLight,
                                              ui::TextAlignment::MiddleCenter);
-    ui::RectTransform::Of(title->GetGameObject())->StretchFill(140, 0, 60, 0);
+    screens::FitOneLine(*title, 48, 104);
+    ui::RectTransform::Of(title->GetGameObject())->StretchFill(180, 0, 60, 0);
 
     auto button = [&](const std::string& name, const std::string& key, const std::string& iconName, float x,
                       const ui::ButtonStyle& style, ui::CanvasGroup*& group) {

@@ -97,8 +97,10 @@ ScreenGame* ScreenGame::Build(Transform& parent) {
 
     // Top centre: the countdown bar and the progress under it.
     GameObject* timer = CreatePill(root, "Timer", ui::Anchor::Top, {0, 40}, {760, 76}, kHudPanel);
+    ui::Label* timerText = CreateFigure(timer->GetTransform(), "Clock", "0:00", 46, ui::Theme::TextLight, ui::TextAlignment::MiddleCenter);
+    ui::RectTransform::Of(timerText->GetGameObject())->PlaceAt(ui::Anchor::Left, {16, 0}, {130, 76});
     ui::Slider* timerSlider = CreateBar(timer->GetTransform(), "TimerBar", ui::Theme::Accent);
-    ui::RectTransform::Of(timerSlider->GetGameObject())->StretchFill(24, 22, 24, 22);
+    ui::RectTransform::Of(timerSlider->GetGameObject())->StretchFill(156, 24, 30, 24);
     GameObject* progress = CreatePill(root, "Progress", ui::Anchor::Top, {0, 128}, {220, 72}, kHudPanel);
     ui::Label* progressText = CreateFigure(progress->GetTransform(), "Value", "0%", 44, ui::Theme::Gold, ui::TextAlignment::MiddleCenter);
     ui::RectTransform::Of(progressText->GetGameObject())->StretchFill();
@@ -159,6 +161,7 @@ ScreenGame* ScreenGame::Build(Transform& parent) {
     screen->moneyTransform = money;
     screen->moneyViewer._moneyText = moneyText;
     screen->timerViewer.timerSlider = timerSlider;
+    screen->timerViewer.timerText = timerText;
     screen->progressViewer.progressText = progressText;
     screen->fuelViewer._fuelSlider = fuelSlider;
     screen->fuelViewer._fuelEmptyImage = fuelEmpty;

@@ -76,4 +76,9 @@ ui::Label* CreateFigure(Transform& parent, const std::string& name, const std::s
     return label;
 }
 
+void FitOneLine(ui::Label& label, float minSize, float maxSize) {
+    label.SetWrap(ui::TextWrap::Overflow);
+    label.SetBestFit(true, minSize, maxSize);
+}
+
 }  // namespace game::screens

@@ -42,5 +42,8 @@ GameObject* CreatePill(Transform& parent, const std::string& name, glm::vec2 anc
 ui::Label* CreateFigure(Transform& parent, const std::string& name, const std::string& text, float size,
                         const ui::Color& color, ui::TextAlignment alignment);
 
+// One line, shrunk to fit its rectangle between the sizes (long translations stay inside).
+void FitOneLine(ui::Label& label, float minSize, float maxSize);
+
 }  // namespace screens
 }  // namespace game

@@ -27,6 +27,7 @@ ScreenPause* ScreenPause::Build(Transform& parent) {
 
     ui::Label* title = ui::CreateLabel(panel, "Title", Text("pause"), 76);
     title->SetBold(true);
+    screens::FitOneLine(*title, 36, 76);
     title->SetShadow(ui::Rgba(0x00000060), {0, 4});
     ui::RectTransform::Of(title->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 50}, {640, 110});
     ui::Button* setting = ui::CreateButton(panel, "Setting", "", "gear",

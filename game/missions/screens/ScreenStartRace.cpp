@@ -46,6 +46,7 @@ ScreenStartRace* ScreenStartRace::Build(Transform& parent) {
     ui::Label* info = screens::CreateFigure(go->GetTransform(), "Information", screens::Text("go"), 200, ui::Theme::Success,
                                             ui::TextAlignment::MiddleCenter);
     info->SetShadow(ui::Rgba(0x000000A0), {0, 8});
+    screens::FitOneLine(*info, 80, 200);
     ui::RectTransform::Of(info->GetGameObject())->PlaceAt(ui::Anchor::Center, {0, -40}, {1400, 300});
     ui::RectTransform::Of(info->GetGameObject())->SetPivot({0.5f, 0.5f});
 

@@ -39,7 +39,8 @@ ScreenWin* ScreenWin::Build(Transform& parent) {
     ui::RectTransform::Of(trophy->GetGameObject())->PlaceAt(ui::Anchor::Left, {50, 0}, {100, 100});
     ui::Label* title = screens::CreateFigure(titlePanel->GetTransform(), "Text", Text("win_title"), 92, ui::Theme::TextLight,
                                              ui::TextAlignment::MiddleCenter);
-    ui::RectTransform::Of(title->GetGameObject())->StretchFill(120, 0, 60, 0);
+    screens::FitOneLine(*title, 44, 92);
+    ui::RectTransform::Of(title->GetGameObject())->StretchFill(170, 0, 70, 0);
 
     // The results card.
     ui::Image* body = ui::CreatePanel(go->GetTransform(), "Info", {1000, 560});

@@ -3,13 +3,15 @@
 // left, gliding towards the mission's clock. A plain object held by the race screen.
 
 #include <functional>
+#include <string>
 
 #include "game/core/Engine.h"
 #include "game/core/SmoothChangers.h"
 
 namespace ui {
+class Label;
 class Slider;
-}
+}  // namespace ui
 
 namespace game {
 
@@ -23,13 +25,17 @@ public:
     void OnDestroy();
 
     float TimeEnd() const { return timeEnd; }
+    // "m:ss" of the seconds left, rounded up, so the clock reads 0:00 only when time is out.
+    static std::string ClockText(float seconds);
 
     Ref<ui::Slider> timerSlider;
+    Ref<ui::Label> timerText;  // optional: the seconds left beside the bar
     float timeEnd = 0.0f;
     SmoothFloatChanger smoothFloatChanger;
 
 private:
     std::function<void()> _unregister;
+    bool _low = false;
 };
 
 }  // namespace game

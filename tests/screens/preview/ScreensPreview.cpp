@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
                 if (game::ICarPhysics* car = cars->CurrentCarPhysics()) car->AddNitro(65.0f);
                 // A target down the street for the map to mark.
                 if (engine::Transform* t = cars->CurrentCarTransform()) {
-                    const glm::vec3 target = t->Position() + t->Forward() * 60.0f + t->Right() * 12.0f;
+                    const glm::vec3 target = t->Position() + t->Forward() * 140.0f + t->Right() * 30.0f;
                     ui.minimap->targetSource = [target] { return std::optional<glm::vec3>(target); };
                 }
             }
