@@ -29,10 +29,18 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag) {
+        _tag = std::move(tag);
+        ++_stateVersion;
+    }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        _layer = layer;
+        ++_stateVersion;
+    }
+    // Grows with every change of the tag or the layer.
+    std::uint32_t StateVersion() const { return _stateVersion; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -85,6 +93,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    std::uint32_t _stateVersion = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _constructing = false;

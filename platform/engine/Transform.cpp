@@ -57,11 +57,13 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 void Transform::MarkDirty() {
     if (_dirty) return;
     _dirty = true;
+    ++_version;
     for (const auto& child : _owner.Children()) child->GetTransform().MarkDirty();
 }
 
 void Transform::MarkTreeDirty() {
     _dirty = true;
+    ++_version;
     for (const auto& child : _owner.Children()) child->GetTransform().MarkTreeDirty();
 }
 

@@ -137,17 +137,22 @@ void PhysicsSystem::SyncTransforms() {
     }
     for (Collider* c : _colliders) {
         const engine::GameObject& go = c->GetGameObject();
-        if (go.Tag() != c->_syncedTag) {
-            c->_syncedTag = go.Tag();
-            _world.SetColliderTag(c->_id, go.Tag());
+        // Versions first: the city holds thousands of colliders that never change.
+        if (go.StateVersion() != c->_syncedStateVersion) {
+            c->_syncedStateVersion = go.StateVersion();
+            if (go.Tag() != c->_syncedTag) {
+                c->_syncedTag = go.Tag();
+                _world.SetColliderTag(c->_id, go.Tag());
+            }
+            if (!c->_ownBody.IsNone() && go.Layer() != c->_syncedLayer) {
+                c->_syncedLayer = go.Layer();
+                _world.SetLayer(c->_ownBody, go.Layer());
+            }
         }
         if (c->_ownBody.IsNone()) continue;
-        if (go.Layer() != c->_syncedLayer) {
-            c->_syncedLayer = go.Layer();
-            _world.SetLayer(c->_ownBody, go.Layer());
-        }
-        // The cached matrix is cheap to compare; most static colliders never move.
         const engine::Transform& t = c->GetTransform();
+        if (t.Version() == c->_syncedTransformVersion) continue;
+        c->_syncedTransformVersion = t.Version();
         const glm::mat4& m = t.LocalToWorldMatrix();
         if (m == c->_syncedMatrix) continue;
         c->_syncedMatrix = m;
