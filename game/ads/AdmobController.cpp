@@ -3,11 +3,11 @@
 namespace game {
 
 void AdmobController::ShowRewardedVideo(Action onAnyResult, Action onSuccess, Action onFailed, Action onSkipped) {
+    (void)onAnyResult;
     (void)onSuccess;
     (void)onSkipped;
-    // No rewarded format is loaded yet: the request fails at once.
+    // Before the rewarded format exists only the failure is reported.
     _lastResult = ShowResult::Failed;
-    if (onAnyResult) onAnyResult();
     if (onFailed) onFailed();
 }
 

@@ -15,6 +15,7 @@ public:
     using Action = std::function<void()>;
 
     // Exactly one of onSuccess, onFailed, onSkipped follows onAnyResult; each may be empty.
+    // Until the rewarded format has started, only onFailed is called.
     void ShowRewardedVideo(Action onAnyResult, Action onSuccess, Action onFailed, Action onSkipped);
 
     ShowResult LastResult() const { return _lastResult; }

@@ -6,6 +6,7 @@
 #include "platform/render/RenderSystem.h"
 #include "game/missions/screens/ScreenGame.h"
 #include "game/missions/screens/ScreenPause.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "tests/screens/ScreensFixture.h"
@@ -192,6 +193,23 @@ TEST(MinimapMarker, TargetsOffTheMapSitOnItsRimTowardsThem) {
         EXPECT_NEAR(p.x, c.expected.x, 1e-3) << c.target.x << "," << c.target.z;
         EXPECT_NEAR(p.z, c.expected.y, 1e-3) << c.target.x << "," << c.target.z;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, EscapePausesTheDriveThenContinuesIt) {
+    gm->SetStateGame(StateGameEnum::Game);
+    Frames(2);
+    ui::EventSystem* events = ui::EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    EXPECT_TRUE(events->RaiseBack());
+    EXPECT_TRUE(ui.gui->FoundScreen<ScreenPause>()->IsShowed());
+    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Pause);
+    EXPECT_TRUE(events->RaiseBack());
+    EXPECT_FALSE(ui.gui->FoundScreen<ScreenPause>()->IsShowed());
+    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Game);
 }
 
 }  // namespace

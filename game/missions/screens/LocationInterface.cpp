@@ -15,10 +15,48 @@
 #include "game/missions/screens/ScreenStartRace.h"
 #include "game/missions/screens/ScreenWin.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
 namespace game {
+namespace {
+
+// Escape (gamepad B) goes to the topmost shown screen: popups close, pause continues, driving
+// pauses.
+class InterfaceBack : public Component {
+public:
+    void OnEnable() override {
+        ui::EventSystem* events = ui::EventSystem::Current();
+        if (!events) return;
+        Ref<InterfaceBack> self(this);
+        _events = events;
+        _token = events->SubscribeBack([self] { return self && self->Back(); });
+    }
+    void OnDisable() override {
+        if (_token && _events == ui::EventSystem::Current()) _events->UnsubscribeBack(_token);
+        _token = 0;
+        _events = nullptr;
+    }
+
+private:
+    bool Back() const {
+        if (!GUIController::IsAwake()) return false;
+        const std::vector<GUIScreen*> screens = GUIController::Instance()->Screens();
+        for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+            if (*it && (*it)->IsShowed()) {
+                (*it)->BackButton();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ui::EventSystem* _events = nullptr;
+    ui::EventSystem::BackToken _token = 0;
+};
+
+}  // namespace
 
 LocationInterface BuildLocationInterface() {
     LocationInterface out;
@@ -46,6 +84,7 @@ LocationInterface BuildLocationInterface() {
         out.minimap = Minimap::Create(*frame);
         out.hud->SetMinimap(out.minimap);
     }
+    controllerObject->AddComponent<InterfaceBack>();
     controllerObject->SetActive(true);
     out.hud->Show();
     return out;

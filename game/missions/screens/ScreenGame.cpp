@@ -308,6 +308,10 @@ void ScreenGame::OnChangeStateGame(StateGameEnum newState) {
     }
 }
 
+void ScreenGame::BackButton() {
+    if (GameManager::IsAwake() && GameManager::Instance()->CurrentStateGame() == StateGameEnum::Game) Pause();
+}
+
 void ScreenGame::Pause() {
     if (GUIController::IsAwake()) GUIController::Instance()->PushScreen<ScreenPause>(true);
 }

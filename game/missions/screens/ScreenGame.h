@@ -34,6 +34,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Back (Escape) while driving pauses.
+    void BackButton() override;
 
     // A time attack's checkpoint began: the countdown bar restarts from its limit.
     // `unregister` takes the bar off the mission's timer listeners.
