@@ -60,7 +60,7 @@ void Conifer(MeshWriter& w, float scale, const glm::vec4& c) {
 void Tree(MeshWriter& w, int form) {
     switch (form) {
         case 0: RoundTree(w, 2.1f, 2.6f, 4.6f, Rgb(0.31f, 0.52f, 0.22f)); break;  // a round broadleaf
-        case 1: RoundTree(w, 1.9f, 3.3f, 3.6f, Rgb(0.35f, 0.55f, 0.24f)); break;  // a wide, low one
+        case 1: RoundTree(w, 1.9f, 2.9f, 4.4f, Rgb(0.35f, 0.55f, 0.24f)); break;  // a wide one
         case 2: RoundTree(w, 1.5f, 1.6f, 7.2f, Rgb(0.28f, 0.50f, 0.22f)); break;  // a poplar
         case 3: Conifer(w, 1.0f, Rgb(0.20f, 0.38f, 0.21f)); break;
         default: Conifer(w, 1.25f, Rgb(0.17f, 0.34f, 0.22f)); break;

@@ -17,13 +17,14 @@ namespace {
 
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-// Heights of the coloured areas above the open ground; later kinds lie over earlier ones.
+// Heights of the coloured areas, below the roads and above the open ground. The files lay
+// ponds over parks and piers over the sea, so those kinds lie higher.
 float AreaLift(const std::string& kind) {
-    if (kind == "water") return -0.085f;
-    if (kind == "park" || kind == "garden") return -0.065f;
-    if (kind == "yard" || kind == "plaza") return -0.05f;
+    if (kind == "park" || kind == "garden") return -0.075f;
+    if (kind == "yard" || kind == "plaza") return -0.06f;
+    if (kind == "water") return -0.05f;
     if (kind == "pier") return -0.035f;
-    return -0.06f;
+    return -0.075f;
 }
 
 float Cross2(glm::vec2 u, glm::vec2 v) { return u.x * v.y - u.y * v.x; }
@@ -314,7 +315,7 @@ void Surface::BuildGround() {
         const bool inside = p.x >= g.min.x - 0.01f && p.x <= g.max.x + 0.01f && p.y >= g.min.y - 0.01f &&
                             p.y <= g.max.y + 0.01f;
         glm::vec4 c = inside ? look.ground : look.outskirts;
-        if (hilly) c = Shade(c, 0.9f + 0.2f * (H(p) - lowest) / (highest - lowest));
+        if (hilly) c = Shade(c, 0.84f + 0.3f * (H(p) - lowest) / (highest - lowest));
         return Noisy(c, p, look.groundNoise, 3);
     };
 

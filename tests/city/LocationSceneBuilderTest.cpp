@@ -255,6 +255,8 @@ struct BadItem {
     const char* reported;  // a fragment of the one problem it gives
 };
 
+void PrintTo(const BadItem& item, std::ostream* os) { *os << item.name; }
+
 class BadCityItem : public testing::TestWithParam<BadItem> {};
 
 TEST_P(BadCityItem, IsReportedOnceAndTheRestIsBuilt) {

@@ -4,7 +4,7 @@
 //
 //   zarvic_cityview --city N [--view street|aerial|top] [--start I] [--frames K]
 //                   [--screenshot FILE] [--no-physics]
-//                   [--hide Ground|Buildings|Furniture]...
+//                   [--hide Ground|Buildings|Furniture]... [--eye X,Y,Z --target X,Y,Z]
 //
 // With --screenshot the PNG is written after frame K (default 5) and the program exits. On a
 // machine without a display: xvfb-run -a -s "-screen 0 1280x720x24" zarvic_cityview ...
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,11 @@ struct Options {
     std::string screenshot;
     bool physics = true;
     std::vector<std::string> hide;  // parts of the world left out, to see what a frame costs
+    std::optional<glm::vec3> eye;   // a camera placed by hand, looking at `target`
+    glm::vec3 target{0.0f};
 };
+
+bool ParseVec3(const char* text, glm::vec3& v) { return std::sscanf(text, "%f,%f,%f", &v.x, &v.y, &v.z) == 3; }
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -67,6 +72,12 @@ bool Parse(int argc, char** argv, Options& o) {
             o.frames = std::atoi(argv[++i]);
         } else if (a == "--screenshot" && more) {
             o.screenshot = argv[++i];
+        } else if (a == "--eye" && more) {
+            glm::vec3 v;
+            if (!ParseVec3(argv[++i], v)) return false;
+            o.eye = v;
+        } else if (a == "--target" && more) {
+            if (!ParseVec3(argv[++i], o.target)) return false;
         } else if (a == "--hide" && more) {
             o.hide.emplace_back(argv[++i]);
         } else if (a == "--no-physics") {
@@ -107,7 +118,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: %s --city 1..4 [--view street|aerial|top] [--start I] [--frames K] "
-                     "[--screenshot FILE] [--no-physics] [--hide Ground|Buildings|Furniture]...\n",
+                     "[--screenshot FILE] [--no-physics] [--hide Ground|Buildings|Furniture]... [--eye X,Y,Z --target X,Y,Z]\n",
                      argv[0]);
         return 2;
     }
@@ -197,7 +208,13 @@ int main(int argc, char** argv) {
                 eye = camera->camera.position;
                 break;
         }
-        if (opt.view == View::Top) {
+        if (opt.eye) {
+            eye = *opt.eye;
+            target = opt.target;
+            camera->camera.nearPlane = 0.3f;
+            camera->camera.farPlane = fogEnd + 50.0f;
+        }
+        if (opt.view == View::Top && !opt.eye) {
             cam->GetTransform().SetPositionAndRotation(eye, camera->camera.rotation);
         } else {
             cam->GetTransform().SetPositionAndRotation(eye, LookAt(eye, target));
