@@ -111,6 +111,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--view needs chase, far or bonnet, not \"" + *v + "\"";
                 return r;
             }
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--size") {
@@ -161,6 +163,7 @@ void PrintUsage(std::ostream& out) {
            "                      development: go straight to a city's free ride or career mission K\n"
            "  --demo              the car drives itself in free ride (with --play, that mission)\n"
            "  --view V            the city camera to start with: chase, far or bonnet (C switches)\n"
+           "  --stats             frames as fast as they come; print the median frame time and draw calls\n"
            "  --dev               development build switches (debug start state, fresh profile)\n"
            "  --fresh-profile     with --dev: start from the default profile\n"
            "  --list-notifications  print the scheduled reminders and exit\n"

@@ -24,6 +24,7 @@ struct Options {
     int mission = 0;
     bool demo = false;
     int view = 0;
+    bool stats = false;
     int width = 1280;
     int height = 720;
     bool help = false;

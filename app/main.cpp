@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "app/Options.h"
@@ -118,6 +119,20 @@ int main(int argc, char** argv) {
     eng.Scenes().ProcessLoads();
 
     int status = 0;
+    std::vector<double> frameMs;
+    if (opt.stats) {
+        loop.uncapped = true;
+        render::RenderSystem* rs = renderSystem.get();
+        auto last = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+        auto previous = loop.afterFrame;
+        loop.afterFrame = [&frameMs, last, previous, rs](int frame) {
+            if (previous) previous(frame);
+            const auto now = std::chrono::steady_clock::now();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
+            *last = now;
+            (void)rs;
+        };
+    }
     if (!opt.screenshot.empty()) {
         const int last = opt.frames > 0 ? opt.frames - 1 : 0;
         if (opt.frames <= 0) loop.frames = 1;
@@ -128,10 +143,23 @@ int main(int argc, char** argv) {
             if (!rs->Renderer().SaveScreenshot(opt.screenshot, &error)) status = 1;
         };
     }
+    if (opt.stats && !opt.screenshot.empty()) {
+        std::cerr << "zarvic: --stats and --screenshot do not go together\n";
+        return 2;
+    }
     if (opt.headless) {
         status = std::max(status, engine::RunHeadless(eng, loop));
     } else {
         status = std::max(status, engine::RunWindowed(eng, *window, loop));
+    }
+    if (opt.stats && frameMs.size() > 10) {
+        // The later half: the city is built and the camera is on the road.
+        std::vector<double> tail(frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2), frameMs.end());
+        std::sort(tail.begin(), tail.end());
+        const auto& s = renderSystem->Renderer().GetFrameStats();
+        std::cout << "frames " << frameMs.size() << ", median " << tail[tail.size() / 2] << " ms per frame, "
+                  << s.drawCalls << " draw calls, " << s.instances << " instances (" << renderSystem->Renderer().Name()
+                  << " renderer)\n";
     }
     eng.Shutdown();
     systems.DetachInterface();

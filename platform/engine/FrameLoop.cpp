@@ -219,7 +219,7 @@ int RunWindowed(Engine& engine, Window& window, const LoopOptions& options) {
         engine.Frame();
         if (options.afterFrame) options.afterFrame(i);
         window.SwapBuffers();
-        const int fps = Application::TargetFrameRate();
+        const int fps = options.uncapped ? -1 : Application::TargetFrameRate();
         if (fps > 0) {
             next += std::chrono::microseconds(1000000 / fps);
             const auto now = clock::now();

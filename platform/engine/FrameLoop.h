@@ -18,6 +18,7 @@ struct LoopOptions {
     int height = 720;
     std::string title = "Zarvic";
     bool vsync = false;
+    bool uncapped = false;  // ignore the target frame rate (measurements)
     // Called after each frame has been rendered, before the buffers are swapped.
     std::function<void(int frameIndex)> afterFrame;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <cstdlib>
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -116,6 +117,10 @@ private:
 
     void RenderView(const PreparedView& view, const Environment& environment, int frameHeight);
     void DrawInstanced(const DrawBatch& batch, GLuint& boundVao);
+    bool _oneDrawPerObject = [] {
+        const char* v = std::getenv("ZARVIC_NO_INSTANCING");
+        return v && *v == '1';
+    }();
     void SetMirrored(bool mirrored);
     void DrawSky(const PreparedView& view, const Environment& environment);
     void RenderOverlay(const PreparedFrame& frame);
@@ -434,11 +439,22 @@ void GLRenderer::DrawInstanced(const DrawBatch& batch, GLuint& boundVao) {
         boundVao = mesh.vao;
     }
     // Without base-instance drawing in 3.3, point the instance attributes at this batch.
-    const size_t base = static_cast<size_t>(batch.firstInstance) * sizeof(InstanceData);
-    for (GLuint k = 0; k < InstanceLocationCount; ++k) {
-        glVertexAttribPointer(InstanceFirstLocation + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + k * sizeof(glm::vec4)));
+    auto point = [](size_t firstInstance) {
+        const size_t base = firstInstance * sizeof(InstanceData);
+        for (GLuint k = 0; k < InstanceLocationCount; ++k) {
+            glVertexAttribPointer(InstanceFirstLocation + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(base + k * sizeof(glm::vec4)));
+        }
+    };
+    if (_oneDrawPerObject) {
+        // The comparison mode (ZARVIC_NO_INSTANCING=1): one draw call per object.
+        for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+            point(static_cast<size_t>(batch.firstInstance) + i);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        }
+        return;
     }
+    point(static_cast<size_t>(batch.firstInstance));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instanceCount));
 }
