@@ -17,6 +17,8 @@
 #include "game/core/ZarvicGame.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/MissionScene.h"
+#include "game/missions/RaceScreenBinding.h"
+#include "game/missions/screens/LocationInterface.h"
 #include "game/missions/MissionsConfig.h"
 #include "game/navigation/NavPointsBuilder.h"
 #include "game/navigation/NavigationController.h"
@@ -157,6 +159,11 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
         GameObject::Create("Autopilot", &controllers->GetTransform())->AddComponent<Autopilot>()->carController = carController;
     }
     controllers->SetActive(true);
+
+    // The interface: HUD with the map, countdown, pause, win, fail and the popups.
+    const LocationInterface screens = BuildLocationInterface();
+    ConnectLocationInterface(screens, *carController, cityController);
+    BindRaceScreens(*missions, screens);
 
     auto* root = GameObject::Create("ZarvicGame")->AddComponent<ZarvicGame>();
     root->_locationConfig = std::move(locations);
