@@ -153,8 +153,6 @@ glm::vec2 CentreLine::DirectionAt(float s) const {
     return SafeNormalize(points[k + 1] - points[k], {0.0f, 1.0f});
 }
 
-glm::vec2 CentreLine::SideAt(float s) const { return RightOf(DirectionAt(s)); }
-
 CentreLine MakeCentreLine(std::span<const glm::vec2> input) {
     CentreLine line;
     for (const glm::vec2 p : input) {

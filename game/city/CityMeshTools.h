@@ -51,7 +51,6 @@ struct CentreLine {
     // Position and travel direction `s` metres along the line (clamped to its ends).
     glm::vec2 PointAt(float s) const;
     glm::vec2 DirectionAt(float s) const;
-    glm::vec2 SideAt(float s) const;  // unit right of DirectionAt
 };
 CentreLine MakeCentreLine(std::span<const glm::vec2> points);
 

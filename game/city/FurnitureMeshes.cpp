@@ -32,9 +32,6 @@ void Bar(MeshWriter& w, const glm::vec3& a, const glm::vec3& b, float thickness,
     w.Box(frame, glm::vec3(0.0f), glm::vec3(0.5f * thickness, 0.5f * thickness, 0.5f * len), c);
 }
 
-// A box without its bottom, in the item's own axes.
-void Block(MeshWriter& w, const glm::vec3& min, const glm::vec3& max, const glm::vec4& c) { w.Box(min, max, c); }
-
 // A trunk and a soft, rounded crown: few vertices, as there are thousands of trees.
 void RoundTree(MeshWriter& w, float trunk, float width, float height, const glm::vec4& leaf) {
     const std::array<glm::vec2, 2> stem{glm::vec2(0.2f, 0.0f), glm::vec2(0.13f, trunk + 0.4f)};
@@ -200,8 +197,8 @@ render::MeshData MakeMesh(FurnitureKind kind, int variant, const std::string& ch
         }
         case FurnitureKind::Bench: {
             const glm::vec4 wood = Rgb(0.58f, 0.40f, 0.25f), iron = Grey(0.2f);
-            Block(w, {-0.9f, 0.3f, -0.2f}, {0.9f, 0.48f, 0.25f}, wood);
-            Block(w, {-0.9f, 0.0f, -0.26f}, {0.9f, 0.95f, -0.2f}, iron);
+            w.Box({-0.9f, 0.3f, -0.2f}, {0.9f, 0.48f, 0.25f}, wood);
+            w.Box({-0.9f, 0.0f, -0.26f}, {0.9f, 0.95f, -0.2f}, iron);
             break;
         }
         case FurnitureKind::Bin: {

@@ -585,7 +585,11 @@ std::optional<LocationSceneObjects> BuildLocationSceneFromFile(const std::string
         Log::Warning("Location scene: cannot read " + path);
         return std::nullopt;
     }
-    return BuildLocationScene(*city, scene, options);
+    // The loaded city is ours: mirror it in place rather than in a copy.
+    LocationBuildOptions inPlace = options;
+    if (inPlace.mirrorX) MirrorLocationX(*city);
+    inPlace.mirrorX = false;
+    return BuildLocationScene(*city, scene, inPlace);
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/city/LocationSceneBuilder.h"
@@ -243,10 +245,13 @@ int main(int argc, char** argv) {
         const render::FrameStats& stats = rs.Renderer().GetFrameStats();
         std::sort(times.begin(), times.end());
         const double median = times.empty() ? 0.0 : times[times.size() / 2];
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
         std::printf("city %d %s: median frame %.1f ms over %zu frames, %d draw calls, %d instances, "
-                    "%d static shown, %d culled\n",
+                    "%d static shown, %d culled; peak memory %.0f MiB\n",
                     opt.city, opt.view == View::Street ? "street" : opt.view == View::Aerial ? "aerial" : "top", median,
-                    times.size(), stats.drawCalls, stats.instances, stats.staticVisible, stats.staticCulled);
+                    times.size(), stats.drawCalls, stats.instances, stats.staticVisible, stats.staticCulled,
+                    static_cast<double>(usage.ru_maxrss) / 1024.0);
         eng.Shutdown();
     }
     window.reset();
