@@ -20,9 +20,9 @@ ScreenPause* ScreenPause::Build(Transform& parent) {
     ui::Image* scrim = ui::CreateImage(go->GetTransform(), "Scrim", "white", ui::Theme::Scrim);
     ui::RectTransform::Of(scrim->GetGameObject())->StretchFill();
     scrim->SetRaycastTarget(true);
-    ui::Image* body = ui::CreatePanel(go->GetTransform(), "Panel", {760, 720});
+    ui::Image* body = ui::CreatePanel(go->GetTransform(), "Panel", {760, 650});
     Transform& panel = *body->GetTransform().Parent();
-    ui::RectTransform::Of(panel.GetGameObject())->PlaceAt(ui::Anchor::Center, {0, 20}, {760, 720});
+    ui::RectTransform::Of(panel.GetGameObject())->PlaceAt(ui::Anchor::Center, {0, 40}, {760, 650});
     ui::RectTransform::Of(panel.GetGameObject())->SetPivot({0.5f, 0.5f});
 
     ui::Label* title = ui::CreateLabel(panel, "Title", Text("pause"), 76);
@@ -40,9 +40,9 @@ ScreenPause* ScreenPause::Build(Transform& parent) {
         ui::RectTransform::Of(b->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, y}, {520, 120});
         return b;
     };
-    ui::Button* cont = row("Continue", "continue", "play", 200, ui::ButtonStyle::Success());
-    ui::Button* restart = row("Restart", "restart", "arrow_left", 350, ui::ButtonStyle::Primary());
-    ui::Button* menu = row("Menu", "menu", "home", 500, ui::ButtonStyle::Secondary());
+    ui::Button* cont = row("Continue", "continue", "play", 180, ui::ButtonStyle::Success());
+    ui::Button* restart = row("Restart", "restart", "arrow_left", 320, ui::ButtonStyle::Primary());
+    ui::Button* menu = row("Menu", "menu", "home", 460, ui::ButtonStyle::Secondary());
 
     go->SetActive(false);
     auto* screen = go->AddComponent<ScreenPause>();

@@ -117,13 +117,20 @@ int main(int argc, char** argv) {
         game::LocationSceneOptions options;
         options.driveWithoutMission = true;
         game::BuildLocationScene(scene, *info, locations, options);
-        ui = game::BuildLocationInterface();
-        if (auto* cars = engine::FindObjectOfType<game::CarController>()) {
-            game::ConnectLocationInterface(ui, *cars, engine::FindObjectOfType<game::CityController>());
-        }
+        // The scene brings its interface; pick its screens up.
+        ui.gui = engine::FindObjectOfType<game::GUIController>(true);
+        ui.hud = engine::FindObjectOfType<game::ScreenGame>(true);
+        ui.pause = engine::FindObjectOfType<game::ScreenPause>(true);
+        ui.win = engine::FindObjectOfType<game::ScreenWin>(true);
+        ui.fuelPopup = engine::FindObjectOfType<game::ScreenPopupFuel>(true);
+        ui.minimap = ui.hud ? ui.hud->GetMinimap() : nullptr;
     });
     eng.Scenes().LoadScene(0);
     eng.Scenes().ProcessLoads();
+    if (!ui.gui || !ui.hud || !ui.pause || !ui.win || !ui.fuelPopup || !ui.minimap) {
+        std::cerr << "screens_preview: the location scene has no race interface\n";
+        return 1;
+    }
 
     const std::vector<Stage> stages = {{100, "countdown"}, {192, "go"}, {330, "hud"}, {470, "race"}, {540, "pause"},
                                        {620, "fuel"}, {720, "win"}, {820, "fail"}};
@@ -155,6 +162,7 @@ int main(int argc, char** argv) {
         if (frame == 335) {
             // A time attack: the countdown bar a third full and the route almost half done.
             gm->SetGameMode(game::TypeModeEnum::Career);
+            ui.hud->currentTypeRace = [] { return game::TypeRaceEnum::TimeAttack; };
             gm->SetStateGame(game::StateGameEnum::Pause);
             HidePanel(ui.hud->fuelAnimator);  // no tank to watch in a time attack
             ui.hud->InitTimer(30.0f);
