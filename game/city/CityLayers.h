@@ -13,6 +13,11 @@ inline constexpr int Ground = 10;
 inline constexpr int Buildings = 11;
 
 inline constexpr std::uint32_t Bit(int layer) { return 1u << static_cast<unsigned>(layer); }
+
+// Render layer (a bit of a camera's culling mask) of the street furniture and trees, and only
+// of them: a view from above (the map) leaves the bit out of its mask and skips thousands of
+// small things; a camera with the default mask draws them.
+inline constexpr std::uint32_t RenderDetail = 1u << 8;
 inline constexpr std::uint32_t GroundMask = Bit(Ground);
 inline constexpr std::uint32_t SolidMask = Bit(Ground) | Bit(Buildings);
 

@@ -126,11 +126,13 @@ public:
         return go;
     }
 
-    void AddStatic(GameObject* go, render::MeshId mesh, const glm::vec4& colour) {
+    void AddStatic(GameObject* go, render::MeshId mesh, const glm::vec4& colour,
+                   std::uint32_t layers = render::Layers::Default) {
         if (!mesh) return;
         auto* r = go->AddComponent<render::MeshRenderer>();
         r->mesh = mesh;
         r->material = render::Material(colour);
+        r->layers = layers;
         r->isStatic = true;
         ++out.report.staticRenderers;
     }
@@ -327,7 +329,7 @@ void Builder::BuildFurniture(GameObject* world) {
                 it = cache.emplace(meshName, id).first;
                 ++sharedMeshes;
             }
-            AddStatic(go, it->second, p.tint);
+            AddStatic(go, it->second, p.tint, CityLayers::RenderDetail);
         }
         if (ps) {
             for (const cityfurniture::SolidPart& s : cityfurniture::Solids(item.kind, p.variant, look.character)) {

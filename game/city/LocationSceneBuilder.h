@@ -6,7 +6,8 @@
 //       "Ground <col>,<row>"   one per chunk: ground, areas, roads, markings, junctions,
 //                              pavements, barriers; a MeshCollider of the drivable part
 //       "Buildings"            one object per building (body, trim, box collider)
-//       "Furniture"            lamps, trees, benches, ... (box colliders on the big ones)
+//       "Furniture"            lamps, trees, benches, ... (box colliders on the big ones), drawn
+//                              on the render layer CityLayers::RenderDetail only
 //       "Barriers"             box colliders along walls, quays, guard rails, canopy pillars
 //     "StartPoints", "CoinPoints", "ParkingPoints", "NitroPoints", "FuelZones"
 //                              one child per point: its position, turned to its heading
