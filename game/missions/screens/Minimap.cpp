@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/city/CityLayers.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shapes.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +16,8 @@ Minimap* Minimap::Create(ui::RectTransform& frameRect) {
     camera->camera = render::Camera::TopDown(glm::vec3(0.0f), 150.0f, 55.0f);
     camera->camera.clearColor = {0.34f, 0.39f, 0.37f, 1.0f};  // open ground between the streets
     camera->depth = 10;  // after the main view
+    // Street furniture and trees are left out: from above they are specks, and thousands of them.
+    camera->camera.cullingMask = render::Layers::All & ~CityLayers::RenderDetail;
     camera->SetEnabled(false);
     auto* map = go->AddComponent<Minimap>();
     map->_camera = camera;
