@@ -519,8 +519,12 @@ void Surface::BuildRoads() {
                 }
                 for (std::size_t i = 0; i < last; ++i) {
                     if (!drawn[i]) continue;
-                    GroundQuad(o0[i], o1[i], o1[i + 1], o0[i + 1], kKerbHeight, look.kerb, true);
-                    GroundQuad(o1[i], o2[i], o2[i + 1], o1[i + 1], kKerbHeight, look.pavement, true);
+                    GroundQuad(o0[i], o1[i], o1[i + 1], o0[i + 1], kKerbHeight, look.kerb, false);
+                    GroundQuad(o1[i], o2[i], o2[i + 1], o1[i + 1], kKerbHeight, look.pavement, false);
+                    // One collider face for the kerb stones and the slabs: they lie in one plane.
+                    At((o0[i] + o2[i + 1]) * 0.5f)
+                        .collider.AddQuad(At(o0[i], kKerbHeight), At(o2[i], kKerbHeight), At(o2[i + 1], kKerbHeight),
+                                          At(o0[i + 1], kKerbHeight));
                     const glm::vec2 d = glm::normalize(line.points[i + 1] - line.points[i]);
                     const glm::vec2 side = RightOf(d) * s;
                     Skirt(o0[i], o0[i + 1], -kGroundDrop, kKerbHeight, look.kerb, -side, true);
