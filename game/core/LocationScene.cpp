@@ -107,7 +107,8 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     GameObject* cameraObject = GameObject::Create("MainCamera");
     cameraObject->GetTransform().SetPosition({0.0f, 30.0f, -30.0f});
     auto* camera = cameraObject->AddComponent<render::CameraComponent>();
-    camera->camera.farPlane = 900.0f;
+    // Nothing past the end of the city's fog can be seen.
+    camera->camera.farPlane = built.environment.fog.mode == render::FogMode::Off ? 900.0f : built.environment.fog.end + 50.0f;
     auto* chase = cameraObject->AddComponent<vehicle::ChaseCamera>();
     chase->collisionMask = physics::LayerBit(layers::Ground) | physics::LayerBit(layers::Buildings);
     chase->SetView(static_cast<vehicle::ChaseView>(std::clamp(options.cameraView, 0, 2)));

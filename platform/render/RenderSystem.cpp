@@ -18,7 +18,11 @@ RenderSystem::RenderSystem(engine::Engine& engine, std::unique_ptr<IRenderer> re
 
 RenderSystem::~RenderSystem() {
     _engine.RemoveSystem(this);
-    for (MeshRenderer* r : _meshes) r->staticId = {};
+    for (MeshRenderer* r : _meshes) {
+        r->staticId = {};
+        r->registrySlot = -1;
+        r->staticRegistered = false;
+    }
     if (g_current == this) g_current = nullptr;
 }
 
@@ -44,15 +48,21 @@ void RenderSystem::RemoveOverlay(int token) {
 }
 
 void RenderSystem::Add(MeshRenderer* r) {
-    if (std::find(_meshes.begin(), _meshes.end(), r) != _meshes.end()) return;
+    if (r->registrySlot >= 0) return;
+    r->registrySlot = static_cast<int>(_meshes.size());
     _meshes.push_back(r);
     r->staticPending = r->isStatic;  // registered at the next frame, with its final transform
 }
 
 void RenderSystem::Remove(MeshRenderer* r) {
-    auto it = std::find(_meshes.begin(), _meshes.end(), r);
-    if (it == _meshes.end()) return;
-    _meshes.erase(it);
+    const int slot = r->registrySlot;
+    if (slot < 0 || slot >= static_cast<int>(_meshes.size()) || _meshes[static_cast<std::size_t>(slot)] != r) return;
+    // Swap with the last: registering and leaving cost the same for a city of renderers.
+    MeshRenderer* last = _meshes.back();
+    _meshes[static_cast<std::size_t>(slot)] = last;
+    last->registrySlot = slot;
+    _meshes.pop_back();
+    r->registrySlot = -1;
     if (r->staticRegistered) _renderer->RemoveStatic(r->staticId);
     r->staticId = {};
     r->staticRegistered = false;

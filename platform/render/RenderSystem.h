@@ -79,6 +79,7 @@ public:
 
     // Internal.
     StaticObjectId staticId;
+    int registrySlot = -1;
     bool staticRegistered = false;
     bool staticPending = false;
 };
