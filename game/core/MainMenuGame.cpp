@@ -3,7 +3,9 @@
 #include "game/core/DebugLogger.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundBridge.h"
+#include "game/gui/CustomToast.h"
 #include "game/gui/GUIController.h"
+#include "game/missions/MissionController.h"
 #include "game/gui/ScreenFakeLoading.h"
 #include "game/gui/ScreenTop.h"
 
@@ -27,6 +29,10 @@ void MainMenuGame::StartGame() {
     // The menu controllers (experience, missions, shop, garage, locations, rewards, quests)
     // start here as they arrive.
     GUIController* gui = GUIController::IsAwake() ? GUIController::Instance() : nullptr;
+    // A mission that could not be played sent the player back here: say why.
+    if (const std::string message = MissionController::TakePendingMenuMessage(); !message.empty()) {
+        if (CustomToast* toast = engine::FindObjectOfType<CustomToast>()) toast->Show(message);
+    }
     if (gui) {
         if (ScreenTop* top = gui->FoundScreen<ScreenTop>()) gui->ShowScreen(*top, false);
         ScreenFakeLoading* loading = gui->FoundScreen<ScreenFakeLoading>();

@@ -127,7 +127,8 @@ void ProgressTracker::Track(float dt) {
         _timeGenerate += dt;
         if (_timeGenerate >= _timeGenerateNewPath) {
             _timeGenerate = 0.0f;
-            if (_onNeedGenerateNewPath) _onNeedGenerateNewPath();
+            // The callback may replace itself (a new route): call a copy.
+            if (const Action action = _onNeedGenerateNewPath) action();
         }
     } else {
         _timeGenerate = 0.0f;
