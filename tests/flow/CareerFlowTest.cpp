@@ -40,11 +40,17 @@ TEST_F(CareerFlowTest, TheAutopilotWinsTheFirstMissionAndTheProfileRecordsIt) {
     EXPECT_EQ(GameManager::Instance()->CurrentStateGame(), StateGameEnum::Game);
     const int writes = DataManager::Instance()->WriteCount();
     ASSERT_TRUE(RunUntil([&] { return Current()->RaceFinished(); }, 60 * 240));
+    const int moneyAtFinish = DataManager::Instance()->Money();
+    const int xpAtFinish = DataManager::Instance()->PlayerData().Experience;
+    const MissionInformation& info = Current()->GetMissionInformation();
     EXPECT_EQ(LogCount("<color=#00FF00>Finish Success</color>"), 1);
     EXPECT_EQ(GameManager::Instance()->CurrentStateGame(), StateGameEnum::Pause);
     EXPECT_EQ(DataManager::Instance()->GetCountFinish(TypeLocationEnum::Location1), 1);
     Frames(120);
     EXPECT_GT(DataManager::Instance()->WriteCount(), writes);  // written by the deferred save
+    // The win screen pays a second after it shows: the reward times the car's multiplier (1 here).
+    EXPECT_EQ(DataManager::Instance()->Money(), moneyAtFinish + info._rewardMission);
+    EXPECT_EQ(DataManager::Instance()->PlayerData().Experience, xpAtFinish + info._xpReward);
     EXPECT_EQ(LogCount("<color=#00FF00>Finish Success</color>"), 1);  // once
 }
 
