@@ -16,7 +16,11 @@
 #include "game/core/ObjectsPool.h"
 #include "game/core/ZarvicGame.h"
 #include "game/missions/MissionController.h"
+#include "game/missions/Mission.h"
 #include "game/missions/MissionScene.h"
+#include "game/missions/RaceFinishZone.h"
+#include "game/missions/Task.h"
+#include "game/missions/screens/Minimap.h"
 #include "game/missions/RaceScreenBinding.h"
 #include "game/missions/screens/LocationInterface.h"
 #include "game/missions/MissionsConfig.h"
@@ -165,6 +169,17 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     const LocationInterface screens = BuildLocationInterface();
     ConnectLocationInterface(screens, *carController, cityController);
     BindRaceScreens(*missions, screens);
+    if (screens.minimap) {
+        // The map marks where the current task leads: the pickup in free ride, the checkpoint in a race.
+        Ref<MissionController> missionRef(missions);
+        screens.minimap->targetSource = [missionRef]() -> std::optional<glm::vec3> {
+            Mission* m = missionRef ? missionRef->CurrentMission() : nullptr;
+            Task* task = m ? m->CurrentTask() : nullptr;
+            RaceFinishZone* zone = task ? task->_finishZone.Get() : nullptr;
+            if (!zone || m->RaceFinished()) return std::nullopt;
+            return zone->GetTransform().Position();
+        };
+    }
 
     auto* root = GameObject::Create("ZarvicGame")->AddComponent<ZarvicGame>();
     root->_locationConfig = std::move(locations);
