@@ -7,6 +7,9 @@
 #include "game/core/LocationScene.h"
 #include "game/core/ZarvicGame.h"
 #include "game/gui/MenuBackdrop.h"
+#include "game/progress/ExperienceConfig.h"
+#include "game/progress/ExperienceController.h"
+#include "game/progress/RankIconsConfig.h"
 #include "game/gui/MenuInterface.h"
 #include "game/missions/LocationConfig.h"
 
@@ -38,6 +41,9 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         menu->driveLocationOnStart = options.driveLocation.empty() ? options.playLocation : options.driveLocation;
         menu->playModeOnStart = options.playMode;
         menu->playMissionOnStart = options.playMission;
+        menu->_experienceController = GameObject::Create("ExperienceController")->AddComponent<ExperienceController>();
+        menu->_experienceConfig = ExperienceConfig::Load();
+        menu->_rankIconsConfig = RankIconsConfig::Load();
         GameObject::Create("MenuBackdrop")->AddComponent<MenuBackdrop>();
         BuildMenuInterface();
     });

@@ -8,6 +8,8 @@
 #include "game/missions/MissionController.h"
 #include "game/gui/ScreenFakeLoading.h"
 #include "game/gui/ScreenTop.h"
+#include "game/progress/ExperienceController.h"
+#include "game/progress/ScreenPopupNewRank.h"
 
 namespace game {
 
@@ -26,15 +28,19 @@ void MainMenuGame::StartGame() {
         }
     }
     SoundBridge::PlayMusic(_mainAudioClip, 1.0f, true, true, 0.0f, 0.0f);
-    // The menu controllers (experience, missions, shop, garage, locations, rewards, quests)
-    // start here as they arrive.
+    if (ExperienceController* xp = _experienceController.Get()) xp->Init(_experienceConfig, _rankIconsConfig);
+    // The other menu controllers (missions, shop, garage, locations, rewards, quests) start here
+    // as they arrive.
     GUIController* gui = GUIController::IsAwake() ? GUIController::Instance() : nullptr;
     // A mission that could not be played sent the player back here: say why.
     if (const std::string message = MissionController::TakePendingMenuMessage(); !message.empty()) {
         if (CustomToast* toast = engine::FindObjectOfType<CustomToast>()) toast->Show(message);
     }
     if (gui) {
-        if (ScreenTop* top = gui->FoundScreen<ScreenTop>()) gui->ShowScreen(*top, false);
+        if (ScreenTop* top = gui->FoundScreen<ScreenTop>()) {
+            top->Init(_experienceController.Get());
+            gui->ShowScreen(*top, false);
+        }
         ScreenFakeLoading* loading = gui->FoundScreen<ScreenFakeLoading>();
         if (loading) {
             gui->ShowScreen(*loading, false);
@@ -82,10 +88,19 @@ void MainMenuGame::RateUsStep() {
 // achievements controller, and does nothing until they exist.
 void MainMenuGame::CheckAchievements() {}
 
-// The popup itself arrives with the experience screens; the pending flag is consumed here.
 void MainMenuGame::ShowNewRankPopup() {
     SettingsStore& settings = SettingsStore::Get();
-    if (settings.GetInt("NewRank", -1) > 0) settings.SetInt("NewRank", -1);
+    if (settings.GetInt("NewRank", -1) <= 0) return;
+    ExperienceController* xp = _experienceController.Get();
+    GUIController* gui = GUIController::IsAwake() ? GUIController::Instance() : nullptr;
+    if (xp && gui) {
+        if (ScreenPopupNewRank* popup = gui->FoundScreen<ScreenPopupNewRank>()) {
+            popup->UpdateView(xp->LevelNumber(), xp->GetRankIcon(xp->LevelNumber()));
+            gui->ShowScreen(*popup, false);
+        }
+    }
+    settings.SetInt("NewRank", -1);
+    settings.Save();
 }
 
 }  // namespace game

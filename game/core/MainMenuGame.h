@@ -4,10 +4,16 @@
 
 #include <string>
 
+#include <memory>
+
 #include "game/core/Interfaces.h"
 #include "game/core/Singleton.h"
 
 namespace game {
+
+class ExperienceConfig;
+class ExperienceController;
+class RankIconsConfig;
 
 class MainMenuGame : public Singleton<MainMenuGame>, public IGame {
 public:
@@ -29,6 +35,10 @@ public:
     }
 
     std::string _mainAudioClip = "music_menu";
+    std::shared_ptr<const ExperienceConfig> _experienceConfig;
+    std::shared_ptr<const RankIconsConfig> _rankIconsConfig;
+    Ref<ExperienceController> _experienceController;
+    ExperienceController* GetExperienceController() const { return _experienceController.Get(); }
     std::string openScreenOnStart;  // "settings": opened after the first fake loading
     std::string driveLocationOnStart;  // development drive or play: that city is loaded at once
     TypeModeEnum playModeOnStart = TypeModeEnum::FreeRide;

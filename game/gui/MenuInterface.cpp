@@ -5,6 +5,7 @@
 #include "game/gui/ScreenFakeLoading.h"
 #include "game/gui/ScreenSetting.h"
 #include "game/gui/ScreenTop.h"
+#include "game/progress/ScreenPopupNewRank.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 
@@ -20,6 +21,7 @@ GUIController* BuildMenuInterface() {
     gui->currentScreens.emplace_back(ScreenTop::Build(root));
     gui->currentScreens.emplace_back(ScreenSetting::Build(root));
     gui->currentScreens.emplace_back(ScreenFakeLoading::Build(root));
+    gui->currentScreens.emplace_back(ScreenPopupNewRank::Build(root));
     CustomToast::Build(root);
     controllerObject->SetActive(true);
     return gui;

@@ -5,6 +5,9 @@
 #include "game/gui/ScreenSetting.h"
 #include "game/gui/VUIAnimator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -39,6 +42,24 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
     ui::Button* back =
         ui::CreateButton(go->GetTransform(), "Back", "", "arrow_left", ui::ButtonStyle::Round(ui::Theme::Secondary, ui::Theme::SecondaryDeep));
     ui::RectTransform::Of(back->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {90, 80}, {110, 110});
+    // The experience gauge: rank icon, level, bar with the points of this level, next level.
+    GameObject* gauge = ui::CreateUiObject("Experience", &go->GetTransform());
+    ui::RectTransform::Of(*gauge)->PlaceAt(ui::Anchor::Top, {0, 80}, {760, 110});
+    ui::Image* gaugeBack = ui::CreateImage(gauge->GetTransform(), "Back", "rounded:40", ui::Rgba(0x101828C8));
+    ui::RectTransform::Of(gaugeBack->GetGameObject())->StretchFill();
+    ui::Image* rank = ui::CreateImage(gauge->GetTransform(), "RankIcon", "star", ui::Theme::Gold);
+    ui::RectTransform::Of(rank->GetGameObject())->PlaceAt(ui::Anchor::Left, {60, 0}, {80, 80});
+    ui::Image* nextRank = ui::CreateImage(gauge->GetTransform(), "NextRankIcon", "star", ui::Theme::Gold);
+    ui::RectTransform::Of(nextRank->GetGameObject())->PlaceAt(ui::Anchor::Right, {-60, 0}, {64, 64});
+    ui::Label* level = ui::CreateLabel(gauge->GetTransform(), "Level", "", 34.0f, ui::Theme::TextLight, ui::TextAlignment::MiddleLeft);
+    ui::RectTransform::Of(level->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {240, 30}, {240, 44});
+    ui::Label* next = ui::CreateLabel(gauge->GetTransform(), "NextLevel", "", 28.0f, ui::Theme::TextMuted, ui::TextAlignment::MiddleRight);
+    ui::RectTransform::Of(next->GetGameObject())->PlaceAt(ui::Anchor::TopRight, {-240, 30}, {240, 44});
+    ui::Label* points = ui::CreateLabel(gauge->GetTransform(), "Points", "", 26.0f, ui::Theme::TextMuted);
+    ui::RectTransform::Of(points->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 30}, {200, 44});
+    ui::Slider* bar = ui::CreateSlider(gauge->GetTransform(), "Bar", ui::Theme::Gold);
+    bar->SetInteractable(false);
+    ui::RectTransform::Of(bar->GetGameObject())->PlaceAt(ui::Anchor::Bottom, {0, -28}, {520, 22});
     // The animators take their element when first enabled: add them while everything is active.
     VUIAnimator* settingsAnimator = ShowHideAnimator(settings->GetGameObject());
     VUIAnimator* backAnimator = ShowHideAnimator(back->GetGameObject());
@@ -50,6 +71,12 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
     screen->_backButton = back;
     screen->_settingButtonAnimator = settingsAnimator;
     screen->_backButtonAnimator = backAnimator;
+    screen->_experienceViewer._currentLevel = level;
+    screen->_experienceViewer._nextLevel = next;
+    screen->_experienceViewer._expText = points;
+    screen->_experienceViewer._expSlider = bar;
+    screen->_experienceViewer._currentRankIcon = rank;
+    screen->_experienceViewer._nextRankIcon = nextRank;
     return screen;
 }
 
@@ -73,6 +100,12 @@ void ScreenTop::Awake() {
 }
 
 void ScreenTop::OnShow() { Init(); }
+
+void ScreenTop::Init(ExperienceController* experienceController) { _experienceViewer.Init(experienceController); }
+
+void ScreenTop::Update() { _experienceViewer.UpdateExperiences(); }
+
+void ScreenTop::OnDestroy() { _experienceViewer.OnDestroy(); }
 
 void ScreenTop::Init() {
     if (!GUIController::IsAwake()) return;

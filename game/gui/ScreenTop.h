@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/gui/GUIScreen.h"
+#include "game/progress/ExperienceViewer.h"
 
 namespace ui {
 class Button;
@@ -20,6 +21,10 @@ public:
 
     void Awake() override;
     void OnShow() override;
+    void Update() override;
+    void OnDestroy() override;
+    // Binds the experience gauge to the menu's experience controller.
+    void Init(ExperienceController* experienceController);
     // Back button while the stack holds screens, settings button when it is empty.
     void Init();
     void OpenSettings();
@@ -30,6 +35,7 @@ public:
     Ref<VUIAnimator> _backButtonAnimator;
     Ref<VUIAnimator> _settingButtonAnimator;
     std::string _buttonClickAudioClip = "click";
+    ExperienceViewer _experienceViewer;
 
 private:
     bool _wired = false;

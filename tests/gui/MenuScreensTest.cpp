@@ -13,6 +13,8 @@
 #include "game/gui/ScreenTop.h"
 #include "game/localization/DLocalizeMe.h"
 #include "game/localization/DTextSource.h"
+#include "game/progress/ExperienceController.h"
+#include "game/progress/ScreenPopupNewRank.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
@@ -156,6 +158,24 @@ TEST_F(MenuScreensTest, LocalizedLabelsFromKeysAndTemplates) {
     }
     GameObject::Create("no label")->AddComponent<DLocalizeMe>()->code = "title";
     Frames(1);  // nothing to fill, nothing breaks
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuScreensTest, APendingRankShowsItsPopupOnceAndTheTopBarShowsTheLevel) {
+    Settings().SetInt("NewRank", 5);
+    BootToMenu();
+    auto* popup = gui->FoundScreen<ScreenPopupNewRank>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsShowed());
+    EXPECT_EQ(Settings().GetInt("NewRank"), -1);
+    const int level = engine::FindObjectOfType<MainMenuGame>()->GetExperienceController()->LevelNumber();
+    EXPECT_EQ(popup->_label->Text(), "Congratulations! You have reached rank " + std::to_string(level + 1) + "!");
+    ScreenTop* top = gui->FoundScreen<ScreenTop>();
+    EXPECT_EQ(top->_experienceViewer._currentLevel->Text(), "Level " + std::to_string(level + 1));
+    EXPECT_EQ(top->_experienceViewer._nextLevel->Text(), "Level " + std::to_string(level + 2));
 }
 
 }  // namespace
