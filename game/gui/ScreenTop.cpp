@@ -48,18 +48,21 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
     ui::Image* gaugeBack = ui::CreateImage(gauge->GetTransform(), "Back", "rounded:40", ui::Rgba(0x101828C8));
     ui::RectTransform::Of(gaugeBack->GetGameObject())->StretchFill();
     ui::Image* rank = ui::CreateImage(gauge->GetTransform(), "RankIcon", "star", ui::Theme::Gold);
-    ui::RectTransform::Of(rank->GetGameObject())->PlaceAt(ui::Anchor::Left, {60, 0}, {80, 80});
+    ui::RectTransform::Of(rank->GetGameObject())->PlaceAt(ui::Anchor::Left, {20, 0}, {80, 80});
     ui::Image* nextRank = ui::CreateImage(gauge->GetTransform(), "NextRankIcon", "star", ui::Theme::Gold);
-    ui::RectTransform::Of(nextRank->GetGameObject())->PlaceAt(ui::Anchor::Right, {-60, 0}, {64, 64});
-    ui::Label* level = ui::CreateLabel(gauge->GetTransform(), "Level", "", 34.0f, ui::Theme::TextLight, ui::TextAlignment::MiddleLeft);
-    ui::RectTransform::Of(level->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {240, 30}, {240, 44});
-    ui::Label* next = ui::CreateLabel(gauge->GetTransform(), "NextLevel", "", 28.0f, ui::Theme::TextMuted, ui::TextAlignment::MiddleRight);
-    ui::RectTransform::Of(next->GetGameObject())->PlaceAt(ui::Anchor::TopRight, {-240, 30}, {240, 44});
-    ui::Label* points = ui::CreateLabel(gauge->GetTransform(), "Points", "", 26.0f, ui::Theme::TextMuted);
-    ui::RectTransform::Of(points->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 30}, {200, 44});
+    ui::RectTransform::Of(nextRank->GetGameObject())->PlaceAt(ui::Anchor::Right, {-24, 0}, {60, 60});
+    ui::Label* level = ui::CreateLabel(gauge->GetTransform(), "Level", "", 32.0f, ui::Theme::TextLight,
+                                       ui::TextAlignment::MiddleLeft);
+    ui::RectTransform::Of(level->GetGameObject())->PlaceAt(ui::Anchor::Left, {120, -20}, {220, 40});
+    ui::Label* next = ui::CreateLabel(gauge->GetTransform(), "NextLevel", "", 26.0f, ui::Theme::TextMuted,
+                                      ui::TextAlignment::MiddleRight);
+    ui::RectTransform::Of(next->GetGameObject())->PlaceAt(ui::Anchor::Right, {-100, -20}, {200, 40});
+    ui::Label* points = ui::CreateLabel(gauge->GetTransform(), "Points", "", 26.0f, ui::Theme::Gold);
+    ui::RectTransform::Of(points->GetGameObject())->PlaceAt(ui::Anchor::Center, {40, -20}, {160, 40});
     ui::Slider* bar = ui::CreateSlider(gauge->GetTransform(), "Bar", ui::Theme::Gold);
     bar->SetInteractable(false);
-    ui::RectTransform::Of(bar->GetGameObject())->PlaceAt(ui::Anchor::Bottom, {0, -28}, {520, 22});
+    ui::RectTransform::Of(bar->GetGameObject())->PlaceAt(ui::Anchor::Center, {10, 24}, {500, 16});
+    if (Transform* handle = bar->GetTransform().Find("Handle Area")) handle->GetGameObject().SetActive(false);
     // The animators take their element when first enabled: add them while everything is active.
     VUIAnimator* settingsAnimator = ShowHideAnimator(settings->GetGameObject());
     VUIAnimator* backAnimator = ShowHideAnimator(back->GetGameObject());

@@ -17,16 +17,16 @@ ScreenPopupNewRank* ScreenPopupNewRank::Build(Transform& parent) {
     ui::RectTransform::Of(*go)->StretchFill();
     ui::Image* scrim = ui::CreateImage(go->GetTransform(), "Scrim", "white", ui::Theme::Scrim);
     ui::RectTransform::Of(scrim->GetGameObject())->StretchFill();
-    ui::Image* body = ui::CreatePanel(go->GetTransform(), "Panel", {900, 640});
+    ui::Image* body = ui::CreatePanel(go->GetTransform(), "Panel", {900, 720});
     Transform& panel = body->GetTransform().Parent() ? *body->GetTransform().Parent() : body->GetTransform();
-    ui::RectTransform::Of(panel.GetGameObject())->PlaceAt(ui::Anchor::Center, {0, 0}, {900, 640});
+    ui::RectTransform::Of(panel.GetGameObject())->PlaceAt(ui::Anchor::Center, {0, 0}, {900, 720});
     ui::Image* icon = ui::CreateImage(panel, "RankIcon", "star", ui::Theme::Gold);
-    ui::RectTransform::Of(icon->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 170}, {220, 220});
+    ui::RectTransform::Of(icon->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 60}, {220, 220});
     ui::Label* label = ui::CreateLabel(panel, "Label", "", 48.0f, ui::Theme::TextLight);
-    ui::RectTransform::Of(label->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 370}, {800, 140});
+    ui::RectTransform::Of(label->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 310}, {800, 160});
     ui::Button* close = ui::CreateButton(panel, "Close", DLocalizationManager::Instance()->GetLocalText("ok"), "check",
                                          ui::ButtonStyle::Success());
-    ui::RectTransform::Of(close->GetGameObject())->PlaceAt(ui::Anchor::Bottom, {0, -90}, {360, 100});
+    ui::RectTransform::Of(close->GetGameObject())->PlaceAt(ui::Anchor::Bottom, {0, -70}, {360, 100});
     go->SetActive(false);
     auto* screen = go->AddComponent<ScreenPopupNewRank>();
     screen->guiLayer = ScreenLayer::Popup;
