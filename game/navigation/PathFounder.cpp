@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -67,6 +68,7 @@ bool PathFounder::FoundPath(NavPoint* sourcePoint, NavPoint* destinationPoint, s
     ClearGraph();
     nodes[source].curDistance = 0.0f;
     _open[source] = 0.0f;
+    _heap.emplace_back(0.0f, source);
     return FoundByDejkstra(source, destination, foundPath);
 }
 
@@ -77,6 +79,7 @@ void PathFounder::ClearGraph() {
         node.lastNode = -1;
     }
     _open.assign(nodes.size(), kUnreached);
+    _heap.clear();
 }
 
 bool PathFounder::FoundByDejkstra(int source, int destination, std::vector<NavPoint*>& foundPath) {
@@ -100,16 +103,14 @@ bool PathFounder::FoundByDejkstra(int source, int destination, std::vector<NavPo
 }
 
 int PathFounder::FoundNextNode() const {
-    // Visited nodes read +infinity and unreached ones the largest float: neither is below it.
-    int best = -1;
-    float bestDistance = kUnreached;
-    for (std::size_t i = 0; i < _open.size(); ++i) {
-        if (_open[i] < bestDistance) {
-            bestDistance = _open[i];
-            best = static_cast<int>(i);
-        }
+    const auto later = std::greater<std::pair<float, int>>();
+    while (!_heap.empty()) {
+        const auto [distance, index] = _heap.front();
+        if (_open[static_cast<std::size_t>(index)] == distance) return index;
+        std::pop_heap(_heap.begin(), _heap.end(), later);
+        _heap.pop_back();
     }
-    return best;
+    return -1;
 }
 
 void PathFounder::UpdateNode(int index) {
@@ -121,6 +122,8 @@ void PathFounder::UpdateNode(int index) {
             linked.curDistance = through;
             linked.lastNode = index;
             _open[link.linkedNode] = through;
+            _heap.emplace_back(through, link.linkedNode);
+            std::push_heap(_heap.begin(), _heap.end(), std::greater<std::pair<float, int>>());
         }
     }
     node.visited = true;

@@ -47,9 +47,12 @@ public:
 private:
     std::vector<GraphNode> nodes;
     std::unordered_map<const NavPoint*, int> nodesFounder;
-    // curDistance of every node still open, +infinity once visited: the next-node scan reads
-    // only this compact array.
+    // curDistance of every node still open, +infinity once visited.
     std::vector<float> _open;
+    // Open nodes by (distance, index): the same node the scan of the whole array would pick (the
+    // nearest, the first in point order on a tie) without the scan. Entries whose distance no
+    // longer matches `_open` are stale and skipped.
+    mutable std::vector<std::pair<float, int>> _heap;
 };
 
 }  // namespace game
