@@ -21,7 +21,9 @@ RenderSystem::~RenderSystem() {
     for (MeshRenderer* r : _meshes) {
         r->staticId = {};
         r->registrySlot = -1;
+        r->dynamicSlot = -1;
         r->staticRegistered = false;
+        r->staticPending = false;
     }
     if (g_current == this) g_current = nullptr;
 }
@@ -51,7 +53,18 @@ void RenderSystem::Add(MeshRenderer* r) {
     if (r->registrySlot >= 0) return;
     r->registrySlot = static_cast<int>(_meshes.size());
     _meshes.push_back(r);
-    r->staticPending = r->isStatic;  // registered at the next frame, with its final transform
+    if (r->isStatic) {
+        QueueStatic(r);  // registered at the next frame, with its final transform
+    } else {
+        r->dynamicSlot = static_cast<int>(_dynamic.size());
+        _dynamic.push_back(r);
+    }
+}
+
+void RenderSystem::QueueStatic(MeshRenderer* r) {
+    if (r->staticPending) return;
+    r->staticPending = true;
+    _pendingStatic.emplace_back(r);
 }
 
 void RenderSystem::Remove(MeshRenderer* r) {
@@ -63,6 +76,13 @@ void RenderSystem::Remove(MeshRenderer* r) {
     last->registrySlot = slot;
     _meshes.pop_back();
     r->registrySlot = -1;
+    if (const int d = r->dynamicSlot; d >= 0 && d < static_cast<int>(_dynamic.size()) && _dynamic[static_cast<std::size_t>(d)] == r) {
+        MeshRenderer* lastDynamic = _dynamic.back();
+        _dynamic[static_cast<std::size_t>(d)] = lastDynamic;
+        lastDynamic->dynamicSlot = d;
+        _dynamic.pop_back();
+    }
+    r->dynamicSlot = -1;
     if (r->staticRegistered) _renderer->RemoveStatic(r->staticId);
     r->staticId = {};
     r->staticRegistered = false;
@@ -84,15 +104,16 @@ void RenderSystem::Render() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const CameraComponent* a, const CameraComponent* b) { return a->depth < b->depth; });
     for (const CameraComponent* c : cameras) _renderer->AddCamera(c->WorldCamera());
-    for (MeshRenderer* r : _meshes) {
-        if (r->staticPending) {
-            if (r->staticRegistered) _renderer->RemoveStatic(r->staticId);
-            r->staticId = _renderer->AddStatic(r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material, r->layers);
-            r->staticRegistered = true;
-            r->staticPending = false;
-        }
-        if (!r->isStatic) _renderer->Draw(r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material, r->layers);
+    for (const engine::Ref<MeshRenderer>& ref : _pendingStatic) {
+        MeshRenderer* r = ref.Get();
+        if (!r || !r->staticPending || r->registrySlot < 0) continue;
+        if (r->staticRegistered) _renderer->RemoveStatic(r->staticId);
+        r->staticId = _renderer->AddStatic(r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material, r->layers);
+        r->staticRegistered = true;
+        r->staticPending = false;
     }
+    _pendingStatic.clear();
+    for (MeshRenderer* r : _dynamic) _renderer->Draw(r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material, r->layers);
     for (auto& [token, hook] : _overlays) hook(*_renderer, size);
     _renderer->EndFrame();
 }
@@ -104,7 +125,8 @@ void MeshRenderer::SetColor(std::string_view property, const glm::vec4& value) {
 }
 
 void MeshRenderer::Refresh() {
-    if (isStatic && IsActiveAndEnabled()) staticPending = true;
+    if (!isStatic || !IsActiveAndEnabled()) return;
+    if (RenderSystem* rs = RenderSystem::Current()) rs->QueueStatic(this);
 }
 
 void MeshRenderer::OnEnable() {

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 #include "platform/render/IRenderer.h"
 
 namespace render {
@@ -46,6 +47,7 @@ public:
     void Add(MeshRenderer* r);
     void Remove(MeshRenderer* r);
     void Add(CameraComponent* c);
+    void QueueStatic(MeshRenderer* r);
     void Remove(CameraComponent* c);
     std::size_t MeshRendererCount() const { return _meshes.size(); }
 
@@ -53,7 +55,9 @@ private:
     engine::Engine& _engine;
     std::unique_ptr<IRenderer> _renderer;
     std::function<glm::ivec2()> _size;
-    std::vector<MeshRenderer*> _meshes;
+    std::vector<MeshRenderer*> _meshes;   // every registered renderer
+    std::vector<MeshRenderer*> _dynamic;  // the ones drawn every frame
+    std::vector<engine::Ref<MeshRenderer>> _pendingStatic;  // static ones to (re)register at the next frame
     std::vector<CameraComponent*> _cameras;
     std::vector<std::pair<int, OverlayHook>> _overlays;
     std::vector<std::pair<std::string, MeshId>> _meshCache;
@@ -80,6 +84,7 @@ public:
     // Internal.
     StaticObjectId staticId;
     int registrySlot = -1;
+    int dynamicSlot = -1;
     bool staticRegistered = false;
     bool staticPending = false;
 };
