@@ -76,6 +76,7 @@ void PhysicsSystem::Remove(Rigidbody* body) {
 void PhysicsSystem::Add(Collider* collider) {
     collider->_registry = static_cast<int>(_colliders.size());
     _colliders.push_back(collider);
+    _colliderKeys.push_back({&collider->GetGameObject(), 0xFFFFFFFFu, 0xFFFFFFFFu});
     _colliderByHandle[collider->InstanceId()] = collider;
 }
 
@@ -85,6 +86,8 @@ void PhysicsSystem::Remove(Collider* collider) {
         _colliders[slot] = _colliders.back();
         _colliders[slot]->_registry = slot;
         _colliders.pop_back();
+        _colliderKeys[static_cast<std::size_t>(slot)] = _colliderKeys.back();
+        _colliderKeys.pop_back();
     }
     collider->_registry = -1;
     _colliderByHandle.erase(collider->InstanceId());
@@ -135,7 +138,14 @@ void PhysicsSystem::SyncTransforms() {
             _world.SetPose(rb->_body, position, rotation);
         }
     }
-    for (Collider* c : _colliders) {
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        ColliderKey& key = _colliderKeys[i];
+        const std::uint32_t tv = key.go->GetTransform().Version();
+        const std::uint32_t sv = key.go->StateVersion();
+        if (tv == key.transformVersion && sv == key.stateVersion) continue;
+        key.transformVersion = tv;
+        key.stateVersion = sv;
+        Collider* c = _colliders[i];
         const engine::GameObject& go = c->GetGameObject();
         // Versions first: the city holds thousands of colliders that never change.
         if (go.StateVersion() != c->_syncedStateVersion) {

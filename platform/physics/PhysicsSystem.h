@@ -92,6 +92,14 @@ private:
     PhysicsWorld _world;
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _colliders;
+    // Beside each collider, what the per-step check reads: its object and the versions seen last,
+    // so unchanged colliders (the city's thousands) are passed over without touching them.
+    struct ColliderKey {
+        const engine::GameObject* go = nullptr;
+        std::uint32_t transformVersion = 0xFFFFFFFFu;
+        std::uint32_t stateVersion = 0xFFFFFFFFu;
+    };
+    std::vector<ColliderKey> _colliderKeys;
     std::vector<WheelColliderComponent*> _wheels;
     std::unordered_map<std::uint64_t, Collider*> _colliderByHandle;
     std::unordered_map<std::uint64_t, Rigidbody*> _bodyByHandle;
