@@ -42,7 +42,7 @@ struct CarControls {
 
 class CarPhysics : public engine::Component {
 public:
-    // Set-up. Configure applies the spec to the Rigidbody on this object and to the wheels;
+    // Set-up. Configure applies the car spec to the Rigidbody on this object and to the wheels;
     // without SetWheels the first four wheel colliders below this object are taken in order.
     void Configure(const CarSpec& spec);
     const CarSpec& Spec() const { return _spec; }
@@ -112,7 +112,7 @@ private:
     bool _configured = false;
     bool _warned = false;
 
-    // Derived from the spec.
+    // Derived from the car spec.
     float _peakTorque = 0.0f;
     std::vector<float> _ratios;  // forward gears 1..n
     float _drag = 0.0f;          // N per (m/s)^2

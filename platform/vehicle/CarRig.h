@@ -38,7 +38,7 @@ struct CarRigOptions {
     std::string tag = "Player";  // given to every object of the car
     int layer = 0;
     glm::vec4 paint{0.78f, 0.1f, 0.08f, 1.0f};
-    std::optional<render::CarShape> shape;  // the body's look; by default from the spec
+    std::optional<render::CarShape> shape;  // the body's look; by default from the CarSpec
 };
 
 struct CarRig {
@@ -51,7 +51,7 @@ struct CarRig {
     std::array<engine::GameObject*, 4> wheelVisuals{};
 };
 
-// The model's measurements taken from the spec.
+// The model's measurements taken from the CarSpec.
 render::CarShape ShapeOf(const CarSpec& spec);
 
 CarRig BuildCar(engine::GameObject& root, const CarSpec& spec, const CarRigOptions& options = {});

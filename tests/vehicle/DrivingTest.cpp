@@ -270,7 +270,7 @@ TEST_F(Driving, NitroBoostsWhileHeldAndDrainsItsReserve) {
 }
 
 TEST(SteeringLimit, FullLockWhenSlowLessAsTheSpeedGrows) {
-    CarPhysics car;  // the limit depends on the spec alone
+    CarPhysics car;  // the limit depends on the CarSpec alone
     const CarSpec spec;
     EXPECT_FLOAT_EQ(car.SteerLimit(0.0f), spec.maxSteerAngle);
     float last = car.SteerLimit(5.0f);
