@@ -98,12 +98,10 @@ void Collider::Acquire() {
         }
         _id = ids.front();
         _syncedMatrix = t.LocalToWorldMatrix();
-        _syncedTransformVersion = t.Version();
     }
     _system = system;
     _syncedTag = go.Tag();
     _syncedLayer = go.Layer();
-    _syncedStateVersion = go.StateVersion();
     system->Add(this);
 }
 

@@ -76,9 +76,6 @@ private:
     glm::mat4 _syncedMatrix{1.0f};  // the object's matrix when the static body was last placed
     std::string _syncedTag;
     int _syncedLayer = 0;
-    // Versions of the transform and of the tag and layer when last synced; none at first.
-    std::uint32_t _syncedTransformVersion = 0xFFFFFFFFu;
-    std::uint32_t _syncedStateVersion = 0xFFFFFFFFu;
     int _registry = -1;  // slot in the system's list
     bool _warned = false;
 };

@@ -76,7 +76,9 @@ void PhysicsSystem::Remove(Rigidbody* body) {
 void PhysicsSystem::Add(Collider* collider) {
     collider->_registry = static_cast<int>(_colliders.size());
     _colliders.push_back(collider);
-    _colliderKeys.push_back({&collider->GetGameObject(), 0xFFFFFFFFu, 0xFFFFFFFFu});
+    // Tag, layer and pose were taken when the collider was created: seed the versions seen.
+    const engine::GameObject& go = collider->GetGameObject();
+    _colliderKeys.push_back({&go, go.GetTransform().Version(), go.StateVersion()});
     _colliderByHandle[collider->InstanceId()] = collider;
 }
 
@@ -138,18 +140,19 @@ void PhysicsSystem::SyncTransforms() {
             _world.SetPose(rb->_body, position, rotation);
         }
     }
+    // Versions first: the city holds thousands of colliders that never change.
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         ColliderKey& key = _colliderKeys[i];
         const std::uint32_t tv = key.go->GetTransform().Version();
         const std::uint32_t sv = key.go->StateVersion();
         if (tv == key.transformVersion && sv == key.stateVersion) continue;
+        const bool moved = tv != key.transformVersion;
+        const bool restated = sv != key.stateVersion;
         key.transformVersion = tv;
         key.stateVersion = sv;
         Collider* c = _colliders[i];
-        const engine::GameObject& go = c->GetGameObject();
-        // Versions first: the city holds thousands of colliders that never change.
-        if (go.StateVersion() != c->_syncedStateVersion) {
-            c->_syncedStateVersion = go.StateVersion();
+        const engine::GameObject& go = *key.go;
+        if (restated) {
             if (go.Tag() != c->_syncedTag) {
                 c->_syncedTag = go.Tag();
                 _world.SetColliderTag(c->_id, go.Tag());
@@ -159,10 +162,8 @@ void PhysicsSystem::SyncTransforms() {
                 _world.SetLayer(c->_ownBody, go.Layer());
             }
         }
-        if (c->_ownBody.IsNone()) continue;
+        if (!moved || c->_ownBody.IsNone()) continue;
         const engine::Transform& t = c->GetTransform();
-        if (t.Version() == c->_syncedTransformVersion) continue;
-        c->_syncedTransformVersion = t.Version();
         const glm::mat4& m = t.LocalToWorldMatrix();
         if (m == c->_syncedMatrix) continue;
         c->_syncedMatrix = m;

@@ -92,8 +92,9 @@ private:
     PhysicsWorld _world;
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _colliders;
-    // Beside each collider, what the per-step check reads: its object and the versions seen last,
-    // so unchanged colliders (the city's thousands) are passed over without touching them.
+    // Beside each collider, what the per-step check reads: its object and the versions of its
+    // transform and of its tag and layer when last synced, so unchanged colliders (the city's
+    // thousands) are passed over without touching them.
     struct ColliderKey {
         const engine::GameObject* go = nullptr;
         std::uint32_t transformVersion = 0xFFFFFFFFu;
