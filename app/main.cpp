@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
         const auto& s = renderSystem->Renderer().GetFrameStats();
         std::cout << "frames " << frameMs.size() << ", median " << tail[tail.size() / 2] << " ms per frame, "
                   << s.drawCalls << " draw calls, " << s.instances << " instances (" << renderSystem->Renderer().Name()
-                  << " renderer)\n";
+                  << " renderer); " << s.views << " views, static objects " << s.staticVisible << " drawn and "
+                  << s.staticCulled << " culled, cells " << s.cellsVisible << " of " << s.cellsTotal << " seen\n";
     }
     eng.Shutdown();
     systems.DetachInterface();

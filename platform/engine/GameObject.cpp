@@ -14,6 +14,21 @@ GameObject::~GameObject() {
     // Components go first, children after: the same order as their OnDestroy calls.
     while (!_components.empty()) _components.pop_back();
     while (!_children.empty()) _children.pop_back();
+    if (_changes && _changeNoted) std::erase(*_changes, this);
+}
+
+void GameObject::Watch(std::vector<GameObject*>& changes) {
+    if (_changes && _changes != &changes && _changeNoted) std::erase(*_changes, this);
+    if (_changes != &changes) _changeNoted = false;
+    _changes = &changes;
+    ++_watchers;
+}
+
+void GameObject::Unwatch() {
+    if (_watchers == 0 || --_watchers > 0) return;
+    if (_changes && _changeNoted) std::erase(*_changes, this);
+    _changes = nullptr;
+    _changeNoted = false;
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {

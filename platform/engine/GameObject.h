@@ -32,12 +32,14 @@ public:
     void SetTag(std::string tag) {
         _tag = std::move(tag);
         ++_stateVersion;
+        NoteChange();
     }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
     void SetLayer(int layer) {
         _layer = layer;
         ++_stateVersion;
+        NoteChange();
     }
     // Grows with every change of the tag or the layer.
     std::uint32_t StateVersion() const { return _stateVersion; }
@@ -83,6 +85,21 @@ public:
     void DestroyComponentNow(Component* component);
     void DestroyTreeNow();  // runs OnDisable and OnDestroy for the whole tree; does not delete
 
+    // A watched object appends itself to its watcher's list at the first change of its world
+    // matrix, tag or layer after the watcher last cleared its note, so a watcher with
+    // thousands of objects visits only those that changed. One list per object; every Watch
+    // is paired with an Unwatch.
+    void Watch(std::vector<GameObject*>& changes);
+    void Unwatch();
+    bool ChangeNoted() const { return _changeNoted; }
+    void ClearChangeNote() { _changeNoted = false; }
+    void NoteChange() {
+        if (_changes && !_changeNoted) {
+            _changeNoted = true;
+            _changes->push_back(this);
+        }
+    }
+
     explicit GameObject(std::string name);
 
 private:
@@ -99,6 +116,9 @@ private:
     bool _constructing = false;
     bool _destroyPending = false;
     bool _treeDestroyed = false;
+    bool _changeNoted = false;
+    std::uint32_t _watchers = 0;
+    std::vector<GameObject*>* _changes = nullptr;
     Transform _transform{*this};
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;

@@ -58,12 +58,14 @@ void Transform::MarkDirty() {
     if (_dirty) return;
     _dirty = true;
     ++_version;
+    _owner.NoteChange();
     for (const auto& child : _owner.Children()) child->GetTransform().MarkDirty();
 }
 
 void Transform::MarkTreeDirty() {
     _dirty = true;
     ++_version;
+    _owner.NoteChange();
     for (const auto& child : _owner.Children()) child->GetTransform().MarkTreeDirty();
 }
 

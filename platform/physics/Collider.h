@@ -76,6 +76,7 @@ private:
     glm::mat4 _syncedMatrix{1.0f};  // the object's matrix when the static body was last placed
     std::string _syncedTag;
     int _syncedLayer = 0;
+    std::uint32_t _syncedStateVersion = 0;
     int _registry = -1;  // slot in the system's list
     bool _warned = false;
 };

@@ -55,7 +55,10 @@ PhysicsSystem::PhysicsSystem(engine::Engine& engine) : _engine(engine) {
 PhysicsSystem::~PhysicsSystem() {
     if (engine::Engine::TryGet() == &_engine) _engine.RemoveSystem(this);
     for (Rigidbody* rb : _bodies) rb->Forget();
-    for (Collider* c : _colliders) c->Forget();
+    for (Collider* c : _colliders) {
+        c->GetGameObject().Unwatch();
+        c->Forget();
+    }
     for (WheelColliderComponent* w : _wheels) w->Forget();
     if (g_current == this) g_current = nullptr;
 }
@@ -76,9 +79,10 @@ void PhysicsSystem::Remove(Rigidbody* body) {
 void PhysicsSystem::Add(Collider* collider) {
     collider->_registry = static_cast<int>(_colliders.size());
     _colliders.push_back(collider);
-    // Tag, layer and pose were taken when the collider was created: seed the versions seen.
-    const engine::GameObject& go = collider->GetGameObject();
-    _colliderKeys.push_back({&go, go.GetTransform().Version(), go.StateVersion()});
+    // Tag, layer and pose were taken when the collider was created; later changes are noted.
+    engine::GameObject& go = collider->GetGameObject();
+    collider->_syncedStateVersion = go.StateVersion();
+    go.Watch(_changed);
     _colliderByHandle[collider->InstanceId()] = collider;
 }
 
@@ -88,8 +92,7 @@ void PhysicsSystem::Remove(Collider* collider) {
         _colliders[slot] = _colliders.back();
         _colliders[slot]->_registry = slot;
         _colliders.pop_back();
-        _colliderKeys[static_cast<std::size_t>(slot)] = _colliderKeys.back();
-        _colliderKeys.pop_back();
+        collider->GetGameObject().Unwatch();
     }
     collider->_registry = -1;
     _colliderByHandle.erase(collider->InstanceId());
@@ -140,35 +143,37 @@ void PhysicsSystem::SyncTransforms() {
             _world.SetPose(rb->_body, position, rotation);
         }
     }
-    // Versions first: the city holds thousands of colliders that never change.
-    for (std::size_t i = 0; i < _colliders.size(); ++i) {
-        ColliderKey& key = _colliderKeys[i];
-        const std::uint32_t tv = key.go->GetTransform().Version();
-        const std::uint32_t sv = key.go->StateVersion();
-        if (tv == key.transformVersion && sv == key.stateVersion) continue;
-        const bool moved = tv != key.transformVersion;
-        const bool restated = sv != key.stateVersion;
-        key.transformVersion = tv;
-        key.stateVersion = sv;
-        Collider* c = _colliders[i];
-        const engine::GameObject& go = *key.go;
-        if (restated) {
-            if (go.Tag() != c->_syncedTag) {
-                c->_syncedTag = go.Tag();
-                _world.SetColliderTag(c->_id, go.Tag());
+    // Only the objects noted as changed since the last step. Nothing here moves a transform,
+    // but the list is taken first all the same.
+    _changedTaken.swap(_changed);
+    for (engine::GameObject* go : _changedTaken) {
+        go->ClearChangeNote();
+        const std::uint32_t stateVersion = go->StateVersion();
+        for (const auto& component : go->Components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (!c || c->_registry < 0 || c->_registry >= static_cast<int>(_colliders.size()) ||
+                _colliders[static_cast<std::size_t>(c->_registry)] != c)
+                continue;
+            if (stateVersion != c->_syncedStateVersion) {
+                c->_syncedStateVersion = stateVersion;
+                if (go->Tag() != c->_syncedTag) {
+                    c->_syncedTag = go->Tag();
+                    _world.SetColliderTag(c->_id, go->Tag());
+                }
+                if (!c->_ownBody.IsNone() && go->Layer() != c->_syncedLayer) {
+                    c->_syncedLayer = go->Layer();
+                    _world.SetLayer(c->_ownBody, go->Layer());
+                }
             }
-            if (!c->_ownBody.IsNone() && go.Layer() != c->_syncedLayer) {
-                c->_syncedLayer = go.Layer();
-                _world.SetLayer(c->_ownBody, go.Layer());
-            }
+            if (c->_ownBody.IsNone()) continue;
+            const engine::Transform& t = c->GetTransform();
+            const glm::mat4& m = t.LocalToWorldMatrix();
+            if (m == c->_syncedMatrix) continue;
+            c->_syncedMatrix = m;
+            _world.SetPose(c->_ownBody, glm::vec3(m[3]), t.Rotation());
         }
-        if (!moved || c->_ownBody.IsNone()) continue;
-        const engine::Transform& t = c->GetTransform();
-        const glm::mat4& m = t.LocalToWorldMatrix();
-        if (m == c->_syncedMatrix) continue;
-        c->_syncedMatrix = m;
-        _world.SetPose(c->_ownBody, glm::vec3(m[3]), t.Rotation());
     }
+    _changedTaken.clear();
 }
 
 void PhysicsSystem::PullTransforms() {

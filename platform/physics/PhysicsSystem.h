@@ -92,15 +92,10 @@ private:
     PhysicsWorld _world;
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _colliders;
-    // Beside each collider, what the per-step check reads: its object and the versions of its
-    // transform and of its tag and layer when last synced, so unchanged colliders (the city's
-    // thousands) are passed over without touching them.
-    struct ColliderKey {
-        const engine::GameObject* go = nullptr;
-        std::uint32_t transformVersion = 0xFFFFFFFFu;
-        std::uint32_t stateVersion = 0xFFFFFFFFu;
-    };
-    std::vector<ColliderKey> _colliderKeys;
+    // Objects with colliders note themselves here when their matrix, tag or layer changes, so
+    // the per-step sync never walks the city's thousands of colliders that stay put.
+    std::vector<engine::GameObject*> _changed;
+    std::vector<engine::GameObject*> _changedTaken;
     std::vector<WheelColliderComponent*> _wheels;
     std::unordered_map<std::uint64_t, Collider*> _colliderByHandle;
     std::unordered_map<std::uint64_t, Rigidbody*> _bodyByHandle;

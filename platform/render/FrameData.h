@@ -86,6 +86,8 @@ struct FrameStats {
     int staticCulled = 0;
     int dynamicVisible = 0;
     int dynamicCulled = 0;
+    int cellsVisible = 0;
+    int cellsTotal = 0;
     int overlayQuads = 0;
     int overlayBatches = 0;
     int rejectedDraws = 0;  // draws of unknown or released meshes

@@ -266,6 +266,8 @@ void RendererCore::EndFrame() {
         _stats.staticCulled += static_cast<int>(view.staticCulled);
         _stats.dynamicVisible += static_cast<int>(view.dynamicVisible);
         _stats.dynamicCulled += static_cast<int>(view.dynamicCulled);
+        _stats.cellsVisible += static_cast<int>(view.cellsVisible);
+        _stats.cellsTotal += static_cast<int>(view.cellsTotal);
         _stats.drawCalls += static_cast<int>(view.opaque.size() + view.blended.size());
         if (!view.viewport.IsEmpty() && view.camera.clear == ClearMode::Sky) {
             ++_stats.drawCalls;

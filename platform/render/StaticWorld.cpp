@@ -83,6 +83,7 @@ void StaticWorld::Rebuild() {
     // Cells are keyed by their grid position; an object belongs to the cell of its centre,
     // and the cell's box grows to hold it whole.
     std::unordered_map<uint64_t, uint32_t> cellByKey;
+    std::vector<std::pair<int32_t, int32_t>> cellGrid;
     std::vector<uint32_t> cellOf(_objects.size());
     for (size_t i = 0; i < _objects.size(); ++i) {
         const glm::vec3 c = _objects[i].worldBounds.Center();
@@ -92,9 +93,45 @@ void StaticWorld::Rebuild() {
         auto [it, added] = cellByKey.try_emplace(key, static_cast<uint32_t>(_cells.size()));
         if (added) {
             _cells.push_back(Bounds::Empty());
+            cellGrid.emplace_back(gx, gz);
         }
         _cells[it->second].Encapsulate(_objects[i].worldBounds);
         cellOf[i] = it->second;
+    }
+
+    // Blocks of kBlockSpan x kBlockSpan cells, so that a view rejects or accepts whole stretches
+    // of the city with one test. A block's box holds its cells' boxes, so its verdict of
+    // outside or inside holds for every cell in it.
+    _blocks.clear();
+    _blockCells.clear();
+    {
+        std::unordered_map<uint64_t, uint32_t> blockByKey;
+        std::vector<uint32_t> blockOf(_cells.size());
+        for (size_t c = 0; c < _cells.size(); ++c) {
+            const int32_t bx = cellGrid[c].first >= 0 ? cellGrid[c].first / kBlockSpan
+                                                      : (cellGrid[c].first - kBlockSpan + 1) / kBlockSpan;
+            const int32_t bz = cellGrid[c].second >= 0 ? cellGrid[c].second / kBlockSpan
+                                                       : (cellGrid[c].second - kBlockSpan + 1) / kBlockSpan;
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) | static_cast<uint32_t>(bz);
+            auto [it, added] = blockByKey.try_emplace(key, static_cast<uint32_t>(_blocks.size()));
+            if (added) {
+                _blocks.push_back(Block{Bounds::Empty(), 0, 0});
+            }
+            _blocks[it->second].bounds.Encapsulate(_cells[c]);
+            ++_blocks[it->second].cellCount;
+            blockOf[c] = it->second;
+        }
+        uint32_t next = 0;
+        for (Block& b : _blocks) {
+            b.firstCell = next;
+            next += b.cellCount;
+            b.cellCount = 0;
+        }
+        _blockCells.resize(_cells.size());
+        for (size_t c = 0; c < _cells.size(); ++c) {
+            Block& b = _blocks[blockOf[c]];
+            _blockCells[b.firstCell + b.cellCount++] = static_cast<uint32_t>(c);
+        }
     }
 
     std::vector<uint32_t> order(_objects.size());
@@ -131,10 +168,14 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
     Rebuild();
     _cellState.resize(_cells.size());
     counts.cellsTotal += static_cast<uint32_t>(_cells.size());
-    for (size_t c = 0; c < _cells.size(); ++c) {
-        const Containment state = frustum.Classify(_cells[c]);
-        _cellState[c] = static_cast<uint8_t>(state);
-        counts.cellsVisible += state != Containment::Outside ? 1u : 0u;
+    for (const Block& block : _blocks) {
+        const Containment blockState = frustum.Classify(block.bounds);
+        for (uint32_t k = block.firstCell; k < block.firstCell + block.cellCount; ++k) {
+            const uint32_t c = _blockCells[k];
+            const Containment state = blockState == Containment::Intersects ? frustum.Classify(_cells[c]) : blockState;
+            _cellState[c] = static_cast<uint8_t>(state);
+            counts.cellsVisible += state != Containment::Outside ? 1u : 0u;
+        }
     }
     for (const Group& group : _groups) {
         if ((group.layers & cullingMask) == 0) {

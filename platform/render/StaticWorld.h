@@ -67,6 +67,13 @@ private:
         std::vector<Run> runs;
     };
 
+    struct Block {
+        Bounds bounds;
+        uint32_t firstCell;  // into _blockCells
+        uint32_t cellCount;
+    };
+    static constexpr int32_t kBlockSpan = 8;
+
     void Rebuild();
 
     float _cellSize;
@@ -77,6 +84,8 @@ private:
 
     // Built from _objects on demand: instances ordered by group, then by cell.
     std::vector<Bounds> _cells;
+    std::vector<Block> _blocks;
+    std::vector<uint32_t> _blockCells;  // cell indices, block by block
     std::vector<Group> _groups;
     std::vector<InstanceData> _instances;
     std::vector<Bounds> _bounds;

@@ -99,6 +99,38 @@ TEST_F(ComponentSync, MovedTransformsReachTheWorldAtTheNextStep) {
     EXPECT_NEAR(ball->GetTransform().Position().z, 30.0f + 2.0f / 60.0f, 1e-3f);
 }
 
+// The sync visits only objects noted as changed: every way a static collider can move or be
+// retagged must still reach the world, and an object that dies with a note pending must not.
+TEST_F(ComponentSync, StaticCollidersFollowParentsRepeatedMovesAndRetags) {
+    engine::GameObject* gate = engine::GameObject::Create("Gate");
+    engine::GameObject* bar = engine::GameObject::Create("Bar", &gate->GetTransform());
+    bar->AddComponent<BoxCollider>();
+    engine::GameObject* doomed = AddBox("Doomed", {40.0f, 0.0f, 0.0f}, false);
+    Frames(3);
+
+    gate->GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    Frames(1);
+    EXPECT_TRUE(HitsAt(Physics(), {0.0f, 5.0f, 10.0f}, bar));
+    // Two moves before a step, and a move of a transform whose matrix nobody read since.
+    gate->GetTransform().SetPosition({0.0f, 0.0f, 15.0f});
+    gate->GetTransform().SetPosition({0.0f, 0.0f, 20.0f});
+    Frames(1);
+    gate->GetTransform().SetPosition({0.0f, 0.0f, 25.0f});
+    bar->SetTag("Barrier");
+    Frames(1);
+    RaycastHitInfo hit;
+    ASSERT_TRUE(Physics().Raycast({0.0f, 5.0f, 25.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, hit));
+    EXPECT_EQ(hit.gameObject, bar);
+    EXPECT_EQ(Physics().World().GetColliderInfo(bar->GetComponent<BoxCollider>()->Id()).Tag, "Barrier");
+    EXPECT_TRUE(HitsAt(Physics(), {0.0f, 5.0f, 20.0f}, nullptr));
+
+    doomed->GetTransform().SetPosition({40.0f, 0.0f, 5.0f});
+    engine::Destroy(doomed);
+    Frames(2);
+    EXPECT_TRUE(HitsAt(Physics(), {40.0f, 5.0f, 5.0f}, nullptr));
+    EXPECT_TRUE(HitsAt(Physics(), {40.0f, 5.0f, 0.0f}, nullptr));
+}
+
 TEST_F(ComponentSync, KinematicMovePositionPushesAndTheTransformFollows) {
     AddGround();
     engine::GameObject* pusher = AddBox("Pusher", {0.0f, 0.5f, 0.0f}, true);
