@@ -71,6 +71,8 @@ struct World {
 void Report(benchmark::State& state, const game::LocationSceneObjects& city, double rss) {
     state.counters["objects"] = city.report.objects;
     state.counters["colliders"] = city.report.colliders;
+    state.counters["collider_triangles"] = static_cast<double>(city.report.colliderTriangles);
+    state.counters["chunk_meshes"] = city.report.chunkMeshes;
     state.counters["rss_MiB"] = rss;
     state.counters["peak_MiB"] = PeakMiB();
     state.counters["chunk_MiB"] = static_cast<double>(city.report.chunkVertices) * 28.0 / (1024.0 * 1024.0);

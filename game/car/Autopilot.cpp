@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "game/car/CarController.h"
+#include "game/car/CarView.h"
+#include "game/car/FuelNosSystems.h"
 #include "game/missions/ProgressTracker.h"
 #include "game/missions/WaypointCircuit.h"
 #include "platform/vehicle/SteeringInput.h"
@@ -22,6 +24,12 @@ void Autopilot::Update() {
     if (!car || !tracker || !tracker->target) {
         input.ReleaseAll();
         return;
+    }
+    if (keepFuelled) {
+        if (FuelCarSystem* fuel = view->GetFuelCarSystem(); fuel && fuel->FuelValue() < 0.05f) {
+            fuel->RepairFuel();
+            Log::Info("Autopilot fills the tank up");
+        }
     }
     const Transform& t = view->GetTransform();
     const float dt = Time::DeltaTime();

@@ -18,6 +18,9 @@ public:
     float cruiseSpeedKmh = 75.0f;   // on straights
     float cornerSpeedKmh = 28.0f;   // through a right angle
     bool useNitro = false;
+    // A demo drives on and on: it tops the tank up before it runs dry, as a player would
+    // at a station, instead of stopping at the refill offer.
+    bool keepFuelled = false;
 
     void Update() override;
     void OnDisable() override;

@@ -62,6 +62,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         LocationSceneOptions locationOptions;
         locationOptions.driveWithoutMission = !options.driveLocation.empty();
         locationOptions.autopilot = options.demo;
+        locationOptions.keepFuelled = options.demo;
         locationOptions.cameraView = options.cameraView;
         scenes.RegisterScene(info._sceneLocation, [info, locations, locationOptions](Scene& scene) {
             BuildLocationScene(scene, info, locations, locationOptions);

@@ -161,7 +161,9 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     GameObject* missionSpawn = GameObject::Create("PointSpawnMission", &controllers->GetTransform());
     auto* missions = GameObject::Create("MissionController", &controllers->GetTransform())->AddComponent<MissionController>();
     if (options.autopilot) {
-        GameObject::Create("Autopilot", &controllers->GetTransform())->AddComponent<Autopilot>()->carController = carController;
+        auto* autopilot = GameObject::Create("Autopilot", &controllers->GetTransform())->AddComponent<Autopilot>();
+        autopilot->carController = carController;
+        autopilot->keepFuelled = options.keepFuelled;
     }
     controllers->SetActive(true);
 

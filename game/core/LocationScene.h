@@ -16,6 +16,7 @@ namespace game {
 struct LocationSceneOptions {
     bool driveWithoutMission = false;  // development drive: free ride without a mission
     bool autopilot = false;            // the player's car drives itself (demo, tests)
+    bool keepFuelled = false;          // and fills its tank up before it runs dry (demo)
     int cameraView = 0;                // 0 chase, 1 far, 2 bonnet
 };
 

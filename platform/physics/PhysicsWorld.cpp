@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -28,6 +31,11 @@ constexpr float kTouchDistance = 0.002f;
 constexpr float kKeepDistance = 0.02f;
 constexpr float kSleepLinear = 0.05f;   // m/s
 constexpr float kSleepAngular = 0.05f;  // rad/s
+// Static boxes (a city's buildings, kerbs and street furniture: thousands of them) share one
+// simulation object per square of this size, layer and surface, instead of one each: the
+// simulation walks all its objects every step, and rays walk its tree of them.
+constexpr float kClusterCell = 96.0f;
+constexpr int kClusterMark = 1;  // user index 3 of a cluster's object
 
 btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -62,7 +70,9 @@ struct ColliderRec {
     std::unique_ptr<MeshStorage> Mesh;
     std::unique_ptr<btCollisionShape> Shape;
     std::unique_ptr<btCollisionObject> Object;  // colliders of static bodies and all triggers
-    int Child = -1;                             // index in the body's compound
+    int Child = -1;                             // index in the body's compound, or in the cluster's
+    bool Clustered = false;                     // a static box: lives in a cluster, has no object
+    int Cluster = -1;                           // the cluster it is in now
 };
 
 struct BodyRec {
@@ -89,10 +99,22 @@ struct BodyRec {
     std::unique_ptr<btRigidBody> Rigid;
     std::vector<std::uint32_t> Colliders;
     std::vector<std::uint32_t> ChildToCollider;
+    int Cluster = -1;  // this hidden body stands for a cluster: its layer and surface
     std::vector<std::uint32_t> Wheels;
     glm::vec3 PreVelocity{0.0f};
     btVector3 PreCenter{0, 0, 0};  // centre of mass before the step, for the sweep
     float SweepRadius = 0.0f;      // 0: no sweep
+};
+
+// Static boxes of one square, layer and surface in one compound object. Its hidden body
+// carries the layer and surface and maps the compound's children to their colliders; each
+// box keeps its own body and collider, which is what queries and events report.
+struct ClusterRec {
+    std::uint32_t Body = kNone;
+    std::unique_ptr<btCompoundShape> Shape;
+    std::unique_ptr<btCollisionObject> Object;
+    bool Dirty = false;   // bounds to refresh before the next step or query
+    bool Shrunk = false;  // a child left: the compound's own bounds must be recomputed
 };
 
 struct WheelRec {
@@ -103,6 +125,7 @@ struct WheelRec {
 
 struct PairState {
     bool Touching = false;
+    bool Missed = false;  // touching, but absent from the last step's contacts
     glm::vec3 Approach{0.0f};
     std::uint64_t Seen = 0;
     ColliderInfo A;
@@ -250,6 +273,9 @@ struct PhysicsWorld::Impl {
     std::vector<WheelRec> Wheels;
     std::vector<std::uint32_t> FreeWheels;
     std::vector<std::uint32_t> DynamicBodies;  // indices of live dynamic bodies
+    std::vector<ClusterRec> Clusters;
+    std::map<std::tuple<int, int, int, std::uint32_t, std::uint32_t>, std::uint32_t> ClusterByKey;
+    std::vector<std::uint32_t> DirtyClusters;
 
     bool InStep = false;
     std::uint64_t StepCount = 0;
@@ -278,9 +304,117 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         for (std::uint32_t i = 0; i < Bodies.size(); ++i)
-            if (Bodies[i].Alive) DestroyBody(i);
+            if (Bodies[i].Alive && Bodies[i].Cluster < 0) DestroyBody(i);
+        for (ClusterRec& k : Clusters)
+            if (k.Object->getBroadphaseHandle()) World->removeCollisionObject(k.Object.get());
         World.reset();
     }
+
+    // ---- clusters of static boxes ---------------------------------------------------
+
+    static std::uint32_t Bits(float f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
+
+    static bool IsCluster(const btCollisionObject& o) { return o.getUserIndex3() == kClusterMark; }
+    bool Clustered(const ColliderInfo& info) const {
+        const ColliderRec* c = Collider(info.Collider);
+        return c && c->Cluster >= 0;
+    }
+
+    void MarkDirty(std::uint32_t k) {
+        if (Clusters[k].Dirty) return;
+        Clusters[k].Dirty = true;
+        DirtyClusters.push_back(k);
+    }
+
+    void JoinCluster(std::uint32_t ci) {
+        const BodyRec& owner = Bodies[Colliders[ci].Body];
+        const btTransform world = ObjectTransform(owner) * LocalTransform(Colliders[ci].Desc);
+        const int layer = owner.Layer;
+        const float friction = owner.Friction;
+        const float restitution = owner.Restitution;
+        const btVector3 at = world.getOrigin();
+        const auto key = std::make_tuple(static_cast<int>(std::floor(at.x() / kClusterCell)),
+                                         static_cast<int>(std::floor(at.z() / kClusterCell)), layer, Bits(friction),
+                                         Bits(restitution));
+        auto found = ClusterByKey.find(key);
+        std::uint32_t k = 0;
+        if (found != ClusterByKey.end()) {
+            k = found->second;
+        } else {
+            k = static_cast<std::uint32_t>(Clusters.size());
+            const std::uint32_t hidden = Allocate(Bodies, FreeBodies);  // may move Bodies
+            BodyRec& hb = Bodies[hidden];
+            hb.Type = BodyType::Static;
+            hb.Layer = layer;
+            hb.Friction = friction;
+            hb.Restitution = restitution;
+            hb.User = 0;
+            hb.Cluster = static_cast<int>(k);
+            ClusterRec cluster;
+            cluster.Body = hidden;
+            cluster.Shape = std::make_unique<btCompoundShape>(true);
+            cluster.Object = std::make_unique<btCollisionObject>();
+            cluster.Object->setCollisionShape(cluster.Shape.get());
+            cluster.Object->setUserIndex(static_cast<int>(hidden));
+            cluster.Object->setUserIndex2(-1);
+            cluster.Object->setUserIndex3(kClusterMark);
+            cluster.Object->setFriction(friction);
+            cluster.Object->setRestitution(restitution);
+            cluster.Object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            cluster.Object->forceActivationState(ISLAND_SLEEPING);
+            Clusters.push_back(std::move(cluster));
+            ClusterByKey.emplace(key, k);
+        }
+        ClusterRec& cluster = Clusters[k];
+        ColliderRec& c = Colliders[ci];
+        c.Cluster = static_cast<int>(k);
+        c.Child = cluster.Shape->getNumChildShapes();
+        cluster.Shape->addChildShape(world, c.Shape.get());
+        Bodies[cluster.Body].ChildToCollider.push_back(ci);
+        MarkDirty(k);
+    }
+
+    void LeaveCluster(std::uint32_t ci) {
+        ColliderRec& c = Colliders[ci];
+        if (c.Cluster < 0) return;
+        ClusterRec& cluster = Clusters[static_cast<std::size_t>(c.Cluster)];
+        std::vector<std::uint32_t>& children = Bodies[cluster.Body].ChildToCollider;
+        const int i = c.Child;
+        // The compound moves its last child into the freed place; the map follows.
+        cluster.Shape->removeChildShapeByIndex(i);
+        const std::uint32_t moved = children.back();
+        children[static_cast<std::size_t>(i)] = moved;
+        children.pop_back();
+        if (moved != ci) Colliders[moved].Child = i;
+        cluster.Shrunk = true;
+        MarkDirty(static_cast<std::uint32_t>(c.Cluster));
+        c.Cluster = -1;
+        c.Child = -1;
+    }
+
+    // Bounds and world membership of the clusters changed since; before every step and query.
+    void FlushClusters() {
+        for (const std::uint32_t k : DirtyClusters) {
+            ClusterRec& cluster = Clusters[k];
+            cluster.Dirty = false;
+            const bool inWorld = cluster.Object->getBroadphaseHandle() != nullptr;
+            if (cluster.Shape->getNumChildShapes() == 0) {
+                if (inWorld) World->removeCollisionObject(cluster.Object.get());
+                continue;
+            }
+            if (cluster.Shrunk) cluster.Shape->recalculateLocalAabb();
+            cluster.Shrunk = false;
+            const BodyRec& hb = Bodies[cluster.Body];
+            if (!inWorld) World->addCollisionObject(cluster.Object.get(), Group(hb), Mask(hb));
+            else World->updateSingleAabb(cluster.Object.get());
+        }
+        DirtyClusters.clear();
+    }
+    void FlushClusters() const { const_cast<Impl*>(this)->FlushClusters(); }
 
     // ---- lookups --------------------------------------------------------------------
 
@@ -398,12 +532,22 @@ struct PhysicsWorld::Impl {
     // triggers of a dynamic one).
     void SyncOwnObjects(const BodyRec& b) {
         const btTransform pose = ObjectTransform(b);
+        std::vector<std::uint32_t> rejoin;
         for (std::uint32_t ci : b.Colliders) {
             ColliderRec& c = Colliders[ci];
+            if (c.Cluster >= 0) {
+                rejoin.push_back(ci);
+                continue;
+            }
             if (!c.Object) continue;
             c.Object->setWorldTransform(pose * LocalTransform(c.Desc));
             c.Object->setInterpolationWorldTransform(c.Object->getWorldTransform());
             if (c.Object->getBroadphaseHandle()) World->updateSingleAabb(c.Object.get());
+        }
+        // Joining may add a cluster's hidden body, so `b` is not used past this point.
+        for (const std::uint32_t ci : rejoin) {
+            LeaveCluster(ci);
+            JoinCluster(ci);
         }
     }
 
@@ -433,6 +577,13 @@ struct PhysicsWorld::Impl {
             if (!c.Object) continue;
             World->removeCollisionObject(c.Object.get());
             AddObjectToWorld(c, b);
+        }
+        if (b.Cluster >= 0) {
+            btCollisionObject* o = Clusters[static_cast<std::size_t>(b.Cluster)].Object.get();
+            if (o->getBroadphaseHandle()) {
+                World->removeCollisionObject(o);
+                World->addCollisionObject(o, Group(b), Mask(b));
+            }
         }
     }
 
@@ -577,7 +728,11 @@ struct PhysicsWorld::Impl {
         c.Body = body;
         c.Desc = std::move(desc);
         c.Child = -1;
-        if (b.Type == BodyType::Static || c.Desc.IsTrigger) {
+        c.Cluster = -1;
+        c.Clustered = b.Type == BodyType::Static && !c.Desc.IsTrigger && c.Desc.Shape == ShapeType::Box;
+        if (c.Clustered) {
+            // Joins its cluster once the body has its pose.
+        } else if (b.Type == BodyType::Static || c.Desc.IsTrigger) {
             c.Object = std::make_unique<btCollisionObject>();
             c.Object->setCollisionShape(c.Shape.get());
             c.Object->setUserIndex(static_cast<int>(body));
@@ -650,8 +805,11 @@ struct PhysicsWorld::Impl {
             DynamicBodies.push_back(index);
         }
         SyncOwnObjects(b);
-        for (std::uint32_t ci : b.Colliders)
-            if (Colliders[ci].Object) AddObjectToWorld(Colliders[ci], b);
+        for (std::size_t n = 0; n < Bodies[index].Colliders.size(); ++n) {
+            const std::uint32_t ci = Bodies[index].Colliders[n];
+            if (Colliders[ci].Object) AddObjectToWorld(Colliders[ci], Bodies[index]);
+            else if (Colliders[ci].Clustered) JoinCluster(ci);  // may move Bodies
+        }
         return BodyIdOf(index);
     }
 
@@ -673,7 +831,9 @@ struct PhysicsWorld::Impl {
     }
 
     void ReleaseCollider(std::uint32_t index) {
+        LeaveCluster(index);
         ColliderRec& c = Colliders[index];
+        c.Clustered = false;
         if (c.Object) {
             if (c.Object->getBroadphaseHandle()) World->removeCollisionObject(c.Object.get());
             c.Object.reset();
@@ -759,7 +919,7 @@ struct PhysicsWorld::Impl {
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return !IsStandaloneBox(*o) && World->QueryAccepts(*o, LayerMask, Triggers, ExcludeBody);
+            return !IsStandaloneBox(*o) && !IsCluster(*o) && World->QueryAccepts(*o, LayerMask, Triggers, ExcludeBody);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -777,10 +937,11 @@ struct PhysicsWorld::Impl {
         return o.getCollisionShape() && o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
     }
 
-    // Rays against boxes of their own (static slabs, triggers) are solved exactly: the
-    // iterative convex cast loses a few rays in a hundred on boxes hundreds of metres wide,
-    // and a wheel that loses its ground for a step bounces.
-    struct BoxRayCallback final : btBroadphaseRayCallback {
+    // One walk of the broadphase per ray. Boxes, alone (static slabs, triggers) or in a
+    // cluster, are solved exactly: the iterative convex cast loses a few rays in a hundred on
+    // boxes hundreds of metres wide, and a wheel that loses its ground for a step bounces.
+    // Every other shape goes to the simulation's own ray test, collected by `Rest`.
+    struct RayPass final : btBroadphaseRayCallback {
         const Impl* World = nullptr;
         std::uint32_t LayerMask = kAllLayers;
         TriggerQuery Triggers = TriggerQuery::Ignore;
@@ -788,15 +949,47 @@ struct PhysicsWorld::Impl {
         btVector3 From{0, 0, 0};
         btVector3 Dir{0, 0, 0};  // unit
         float Length = 0.0f;
-        float Best = 0.0f;
+        btTransform FromT;
+        btTransform ToT;
+        WheelRayCallback* Rest = nullptr;
+        float Best = 0.0f;  // nearest box so far
         const btCollisionObject* Object = nullptr;
+        int Child = -1;
         btVector3 Normal{0, 0, 0};
 
         bool process(const btBroadphaseProxy* proxy) override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (!IsStandaloneBox(*o) || !World->QueryAccepts(*o, LayerMask, Triggers, ExcludeBody)) return true;
-            const btVector3 h = static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
-            const btTransform& t = o->getWorldTransform();
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!World->QueryAccepts(*o, LayerMask, Triggers, ExcludeBody)) return true;
+            if (IsStandaloneBox(*o)) {
+                const btVector3 h = static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
+                Box(o, -1, o->getWorldTransform(), h);
+            } else if (IsCluster(*o)) {
+                const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+                const btDbvt* tree = compound->getDynamicAabbTree();
+                if (!tree || !tree->m_root) return true;
+                struct Leaves final : btDbvt::ICollide {
+                    RayPass* Pass = nullptr;
+                    btCollisionObject* Object = nullptr;
+                    const btCompoundShape* Compound = nullptr;
+                    void Process(const btDbvtNode* leaf) override {
+                        const int i = leaf->dataAsInt;
+                        const auto* box = static_cast<const btBoxShape*>(Compound->getChildShape(i));
+                        Pass->Box(Object, i, Object->getWorldTransform() * Compound->getChildTransform(i),
+                                  box->getHalfExtentsWithMargin());
+                    }
+                } leaves;
+                leaves.Pass = this;
+                leaves.Object = o;
+                leaves.Compound = compound;
+                const btTransform toLocal = o->getWorldTransform().inverse();
+                btDbvt::rayTest(tree->m_root, toLocal * From, toLocal * (From + Dir * Length), leaves);
+            } else if (Rest->m_closestHitFraction > 0) {
+                btCollisionWorld::rayTestSingle(FromT, ToT, o, o->getCollisionShape(), o->getWorldTransform(), *Rest);
+            }
+            return true;
+        }
+
+        void Box(const btCollisionObject* o, int child, const btTransform& t, const btVector3& h) {
             const btVector3 lo = t.invXform(From);
             const btVector3 ld = t.getBasis().transpose() * Dir;
             float enter = -1e30f;
@@ -805,7 +998,7 @@ struct PhysicsWorld::Impl {
             float side = 0.0f;
             for (int i = 0; i < 3; ++i) {
                 if (std::fabs(ld[i]) < 1e-12f) {
-                    if (std::fabs(lo[i]) > h[i]) return true;
+                    if (std::fabs(lo[i]) > h[i]) return;
                     continue;
                 }
                 float a = (-h[i] - lo[i]) / ld[i];
@@ -822,16 +1015,16 @@ struct PhysicsWorld::Impl {
                 }
                 exit = std::min(exit, b);
             }
-            if (exit < std::max(enter, 0.0f) || enter > Length) return true;
+            if (exit < std::max(enter, 0.0f) || enter > Length) return;
             const float distance = std::max(enter, 0.0f);  // from inside: at once, like the convex cast
-            if (distance >= Best) return true;
+            if (distance >= Best) return;
             Best = distance;
             Object = o;
+            Child = child;
             btVector3 n(0, 0, 0);
             if (enter >= 0.0f && axis >= 0) n[axis] = side;
             else n = -ld;
             Normal = t.getBasis() * n;
-            return true;
         }
     };
 
@@ -839,6 +1032,7 @@ struct PhysicsWorld::Impl {
                  TriggerQuery triggers, int excludeBody, RaycastHit& hit) const {
         const float length = glm::length(direction);
         if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(maxDistance * length)) return false;
+        FlushClusters();
         const glm::vec3 dir = direction / length;
         const btVector3 from = ToBt(origin);
         const btVector3 to = ToBt(origin + dir * maxDistance);
@@ -849,27 +1043,32 @@ struct PhysicsWorld::Impl {
         cb.ExcludeBody = excludeBody;
         // The default convex ray test is centimetres off on large boxes such as a ground slab.
         cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        World->rayTest(from, to, cb);
-        BoxRayCallback boxes;
-        boxes.World = this;
-        boxes.LayerMask = mask;
-        boxes.Triggers = triggers;
-        boxes.ExcludeBody = excludeBody;
-        boxes.From = from;
-        boxes.Dir = ToBt(dir);
-        boxes.Length = maxDistance;
-        boxes.Best = cb.hasHit() ? cb.m_closestHitFraction * maxDistance : maxDistance;
+        RayPass pass;
+        pass.World = this;
+        pass.LayerMask = mask;
+        pass.Triggers = triggers;
+        pass.ExcludeBody = excludeBody;
+        pass.From = from;
+        pass.Dir = ToBt(dir);
+        pass.Length = maxDistance;
+        pass.FromT.setIdentity();
+        pass.FromT.setOrigin(from);
+        pass.ToT.setIdentity();
+        pass.ToT.setOrigin(to);
+        pass.Rest = &cb;
+        pass.Best = maxDistance;
         for (int i = 0; i < 3; ++i) {
-            boxes.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-            boxes.m_signs[i] = boxes.m_rayDirectionInverse[i] < 0.0f;
+            pass.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            pass.m_signs[i] = pass.m_rayDirectionInverse[i] < 0.0f;
         }
-        boxes.m_lambda_max = maxDistance;
-        World->getBroadphase()->rayTest(from, to, boxes);
-        if (boxes.Object) {
-            cb.m_collisionObject = boxes.Object;
-            cb.m_closestHitFraction = boxes.Best / maxDistance;
-            cb.Child = -1;
-            cb.Normal = boxes.Normal;
+        pass.m_lambda_max = maxDistance;
+        World->getBroadphase()->rayTest(from, to, pass);
+        // A box counts when it is nearer than what the other shapes hit.
+        if (pass.Object && (!cb.hasHit() || pass.Best < cb.m_closestHitFraction * maxDistance)) {
+            cb.m_collisionObject = pass.Object;
+            cb.m_closestHitFraction = pass.Best / maxDistance;
+            cb.Child = pass.Child;
+            cb.Normal = pass.Normal;
         }
         if (!cb.hasHit()) return false;
         const float fraction = cb.m_closestHitFraction;
@@ -1010,52 +1209,71 @@ struct PhysicsWorld::Impl {
             if (count == 0) continue;
             const btCollisionObject* o0 = pm->getBody0();
             const btCollisionObject* o1 = pm->getBody1();
-            const int b0 = o0->getUserIndex();
-            const int b1 = o1->getUserIndex();
-            if (b0 < 0 || b1 < 0 || b0 == b1) continue;
+            if (o0->getUserIndex() < 0 || o1->getUserIndex() < 0) continue;
             const bool t0 = IsTriggerObject(*o0);
             const bool t1 = IsTriggerObject(*o1);
             if (t0 && t1) continue;
+            // The points of one manifold may touch several boxes of a cluster, each with a
+            // body of its own: pairs are keyed by the bodies behind each point.
+            const bool perPoint = IsCluster(*o0) || IsCluster(*o1);
+            const auto bodyOf = [&](const btCollisionObject& o, int collider) {
+                if (!IsCluster(o)) return o.getUserIndex();
+                return collider >= 0 ? static_cast<int>(Colliders[static_cast<std::size_t>(collider)].Body) : -1;
+            };
 
             if (t0 || t1) {
                 const int trigger = t0 ? o0->getUserIndex2() : o1->getUserIndex2();
                 const btCollisionObject* other = t0 ? o1 : o0;
-                const auto otherBody = static_cast<std::uint32_t>(t0 ? b1 : b0);
-                const std::uint64_t key = PairKey(static_cast<std::uint32_t>(trigger), otherBody);
-                auto [it, fresh] = TriggerAccIndex.try_emplace(key, TriggerAccs.size());
-                if (fresh) TriggerAccs.push_back({static_cast<std::uint32_t>(trigger), otherBody, -1, 1e30f});
-                TriggerAcc& acc = TriggerAccs[it->second];
                 for (int p = 0; p < count; ++p) {
                     const btManifoldPoint& pt = pm->getContactPoint(p);
+                    const int otherCollider = ColliderOf(*other, t0 ? pt.m_index1 : pt.m_index0);
+                    const int otherBody = bodyOf(*other, otherCollider);
+                    if (otherBody < 0 || otherBody == static_cast<int>(Colliders[static_cast<std::size_t>(trigger)].Body))
+                        continue;
+                    const std::uint64_t key =
+                        PairKey(static_cast<std::uint32_t>(trigger), static_cast<std::uint32_t>(otherBody));
+                    auto [it, fresh] = TriggerAccIndex.try_emplace(key, TriggerAccs.size());
+                    if (fresh)
+                        TriggerAccs.push_back(
+                            {static_cast<std::uint32_t>(trigger), static_cast<std::uint32_t>(otherBody), -1, 1e30f});
+                    TriggerAcc& acc = TriggerAccs[it->second];
                     if (pt.getDistance() < acc.MinDistance) {
                         acc.MinDistance = pt.getDistance();
-                        acc.OtherCollider = ColliderOf(*other, t0 ? pt.m_index1 : pt.m_index0);
+                        acc.OtherCollider = otherCollider;
                     }
                 }
                 continue;
             }
 
-            const bool swapped = b0 > b1;
-            const auto a = static_cast<std::uint32_t>(swapped ? b1 : b0);
-            const auto b = static_cast<std::uint32_t>(swapped ? b0 : b1);
-            const btCollisionObject* oa = swapped ? o1 : o0;
-            const btCollisionObject* ob = swapped ? o0 : o1;
-            auto [it, fresh] = CollisionAccIndex.try_emplace(PairKey(a, b), CollisionAccs.size());
-            if (fresh) {
-                CollisionAccs.emplace_back();
-                CollisionAccs.back().A = a;
-                CollisionAccs.back().B = b;
-            }
-            CollisionAcc& acc = CollisionAccs[it->second];
+            CollisionAcc* acc = nullptr;
+            std::uint64_t accKey = 0;
             for (int p = 0; p < count; ++p) {
                 const btManifoldPoint& pt = pm->getContactPoint(p);
+                const int c0 = ColliderOf(*o0, pt.m_index0);
+                const int c1 = ColliderOf(*o1, pt.m_index1);
+                const int b0 = perPoint ? bodyOf(*o0, c0) : o0->getUserIndex();
+                const int b1 = perPoint ? bodyOf(*o1, c1) : o1->getUserIndex();
+                if (b0 < 0 || b1 < 0 || b0 == b1) continue;
+                const bool swapped = b0 > b1;
+                const auto a = static_cast<std::uint32_t>(swapped ? b1 : b0);
+                const auto b = static_cast<std::uint32_t>(swapped ? b0 : b1);
+                if (!acc || accKey != PairKey(a, b)) {
+                    accKey = PairKey(a, b);
+                    auto [it, fresh] = CollisionAccIndex.try_emplace(accKey, CollisionAccs.size());
+                    if (fresh) {
+                        CollisionAccs.emplace_back();
+                        CollisionAccs.back().A = a;
+                        CollisionAccs.back().B = b;
+                    }
+                    acc = &CollisionAccs[it->second];
+                }
                 const float d = pt.getDistance();
-                const int ia = swapped ? pt.m_index1 : pt.m_index0;
-                const int ib = swapped ? pt.m_index0 : pt.m_index1;
-                if (d < acc.MinDistance) {
-                    acc.MinDistance = d;
-                    acc.ColliderA = ColliderOf(*oa, ia);
-                    acc.ColliderB = ColliderOf(*ob, ib);
+                const int ca = swapped ? c1 : c0;
+                const int cb = swapped ? c0 : c1;
+                if (d < acc->MinDistance) {
+                    acc->MinDistance = d;
+                    acc->ColliderA = ca;
+                    acc->ColliderB = cb;
                 }
                 if (d > kKeepDistance) continue;
                 ContactPoint cp;
@@ -1063,10 +1281,10 @@ struct PhysicsWorld::Impl {
                 cp.Normal = ToGlm(swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
                 cp.Separation = d;
                 cp.Impulse = pt.getAppliedImpulse();
-                cp.ColliderA = ColliderIdOf(static_cast<std::uint32_t>(std::max(ColliderOf(*oa, ia), 0)));
-                cp.ColliderB = ColliderIdOf(static_cast<std::uint32_t>(std::max(ColliderOf(*ob, ib), 0)));
-                acc.Impulse += cp.Normal * cp.Impulse;
-                acc.Points.push_back(cp);
+                cp.ColliderA = ColliderIdOf(static_cast<std::uint32_t>(std::max(ca, 0)));
+                cp.ColliderB = ColliderIdOf(static_cast<std::uint32_t>(std::max(cb, 0)));
+                acc->Impulse += cp.Normal * cp.Impulse;
+                acc->Points.push_back(cp);
             }
         }
 
@@ -1108,6 +1326,14 @@ struct PhysicsWorld::Impl {
         }
         for (auto it = CollisionPairs.begin(); it != CollisionPairs.end();) {
             if (it->second.Seen == StepCount) {
+                it->second.Missed = false;
+                ++it;
+                continue;
+            }
+            // A compound of clustered boxes drops a resting contact for a step now and then
+            // (it prunes by exact bounds); such a pair ends only when missing twice running.
+            if (it->second.Touching && !it->second.Missed && (Clustered(it->second.A) || Clustered(it->second.B))) {
+                it->second.Missed = true;
                 ++it;
                 continue;
             }
@@ -1151,6 +1377,7 @@ struct PhysicsWorld::Impl {
             LogWarning("Step needs a positive time step");
             return;
         }
+        FlushClusters();
         InStep = true;
         ++StepCount;
         PreStep(dt);
@@ -1284,6 +1511,13 @@ void PhysicsWorld::SetLayer(BodyId body, int layer) {
     if (b->Layer == layer) return;
     b->Layer = layer;
     _impl->Reinsert(*b);
+    // Clustered boxes move to the cluster of their new layer.
+    const std::vector<std::uint32_t> colliders = b->Colliders;
+    for (const std::uint32_t ci : colliders) {
+        if (_impl->Colliders[ci].Cluster < 0) continue;
+        _impl->LeaveCluster(ci);
+        _impl->JoinCluster(ci);
+    }
 }
 
 ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
@@ -1296,6 +1530,8 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
     if (c.Object) {
         _impl->AddObjectToWorld(c, *b);
         _impl->SyncOwnObjects(*b);
+    } else if (c.Clustered) {
+        _impl->JoinCluster(static_cast<std::uint32_t>(index));  // may move the bodies: `b` is stale
     }
     return _impl->ColliderIdOf(static_cast<std::uint32_t>(index));
 }
@@ -1573,6 +1809,7 @@ std::vector<ColliderInfo> PhysicsWorld::OverlapSphere(glm::vec3 center, float ra
     cb.Probe = &probe;
     cb.LayerMask = layerMask;
     cb.Triggers = triggers;
+    _impl->FlushClusters();
     _impl->World->contactTest(&probe, cb);
     out.reserve(cb.Found.size());
     for (int c : cb.Found) out.push_back(_impl->InfoOf(c));
