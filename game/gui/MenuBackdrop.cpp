@@ -1,8 +1,8 @@
 #include "game/gui/MenuBackdrop.h"
 
 #include <cmath>
+#include <random>
 
-#include "platform/engine/Random.h"
 #include "platform/render/CarModel.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shapes.h"
@@ -57,7 +57,10 @@ void MenuBackdrop::Awake() {
     AddMesh(root, "Road", road, Rgb(0x2b2d33), {0, 0.02f, 30.0f}, {}, true);
 
     // A skyline around the plaza: a few rows of towers, warm windows facing the sunset.
-    engine::Random::InitState(20261223);
+    // Its own generator: the same skyline every time, and the game's random sequence (which
+    // a --seed run relies on) left alone.
+    std::mt19937 skyline(20261223);
+    const auto range = [&skyline](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(skyline); };
     const int palette[] = {0xd9cbb8, 0xb9c4cf, 0x9aa7b8, 0xe3b58f, 0x8b95a6, 0xc9d1c2};
     int n = 0;
     for (int row = 0; row < 3; ++row) {
@@ -67,15 +70,15 @@ void MenuBackdrop::Awake() {
             const float a = (i + 0.5f * row) / count * 6.2831853f;
             const glm::vec3 p(std::sin(a) * radius, 0.0f, std::cos(a) * radius);
             if (p.z > 10.0f && std::fabs(p.x) < 14.0f) continue;  // keep the road open
-            const float w = engine::Random::Range(8.0f, 14.0f);
-            const float h = engine::Random::Range(10.0f, 34.0f) + row * 10.0f;
+            const float w = range(8.0f, 14.0f);
+            const float h = range(10.0f, 34.0f) + row * 10.0f;
             GameObject* b = GameObject::Create("Tower" + std::to_string(n++), &root.GetTransform());
             b->GetTransform().SetLocalPosition({p.x, h * 0.5f, p.z});
-            b->GetTransform().SetLocalScale({w, h, engine::Random::Range(8.0f, 14.0f)});
+            b->GetTransform().SetLocalScale({w, h, range(8.0f, 14.0f)});
             b->GetTransform().SetLocalEulerAngles({0, glm::degrees(a), 0});
             auto* r = b->AddComponent<render::MeshRenderer>();
             r->mesh = block;
-            r->material = render::Material(Rgb(palette[engine::Random::Range(0, 6)]));
+            r->material = render::Material(Rgb(palette[std::uniform_int_distribution<int>(0, 5)(skyline)]));
             r->isStatic = true;
             r->Refresh();
         }
