@@ -15,6 +15,7 @@
 #include "platform/engine/Find.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SettingsStore.h"
+#include "platform/engine/Random.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderSystem.h"
 
@@ -36,6 +37,7 @@ void CareerMissionWithAutopilot(benchmark::State& state) {
         options.playMode = game::TypeModeEnum::Career;
         options.playMission = 0;
         options.demo = true;
+        engine::Random::InitState(20261223);  // the same run every time
         game::RegisterGameScenes(eng.Scenes(), options);
         eng.Scenes().LoadScene(0);
         eng.Scenes().ProcessLoads();

@@ -15,6 +15,7 @@
 #include "platform/engine/Find.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SettingsStore.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -36,6 +37,7 @@ struct CityRun {
         game::GameSceneOptions options;
         options.playLocation = "Location" + std::to_string(city);
         options.demo = true;
+        engine::Random::InitState(20261223);  // the same run every time
         game::RegisterGameScenes(eng.Scenes(), options);
         eng.Scenes().LoadScene(0);
         eng.Scenes().ProcessLoads();
@@ -63,6 +65,8 @@ void CityPhysicsAlone(benchmark::State& state) {
     CityRun run(static_cast<int>(state.range(0)));
     physics::PhysicsWorld& world = physics::PhysicsSystem::Current()->World();
     for (auto _ : state) world.Step(1.0f / 60.0f);
+    state.counters["objects"] = world.SimulationObjectCount();
+    state.counters["pairs"] = world.OverlappingPairCount();
 }
 BENCHMARK(CityPhysicsAlone)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

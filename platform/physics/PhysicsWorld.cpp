@@ -1435,6 +1435,8 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
 
 void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
 std::uint64_t PhysicsWorld::StepCount() const { return _impl->StepCount; }
+int PhysicsWorld::SimulationObjectCount() const { return _impl->World->getNumCollisionObjects(); }
+int PhysicsWorld::OverlappingPairCount() const { return _impl->World->getPairCache()->getNumOverlappingPairs(); }
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) {

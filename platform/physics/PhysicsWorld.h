@@ -40,6 +40,9 @@ public:
 
     void Step(float dt);
     std::uint64_t StepCount() const;
+    // Objects the simulation walks each step (static boxes share theirs) and pairs it tracks.
+    int SimulationObjectCount() const;
+    int OverlappingPairCount() const;
 
     // Layers 0..31; by default every layer collides with every layer. The matrix is
     // symmetric and also decides which layers a wheel can stand on.

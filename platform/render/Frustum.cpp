@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 namespace render {
 
@@ -19,10 +20,42 @@ Frustum::Frustum(const glm::mat4& m) {
             plane /= length;
         }
     }
+    // The corners of the clip cube taken back to the world give a box round the whole volume:
+    // anything that misses it is outside without a plane test. A matrix that cannot be
+    // inverted (or maps a corner to infinity) leaves the hull open.
+    const glm::mat4 inverse = glm::inverse(m);
+    Bounds hull = Bounds::Empty();
+    bool finite = true;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+        const glm::vec4 p = inverse * ndc;
+        if (!(std::abs(p.w) > 1e-12f)) {
+            finite = false;
+            break;
+        }
+        const glm::vec3 corner = glm::vec3(p) / p.w;
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !std::isfinite(corner.z)) {
+            finite = false;
+            break;
+        }
+        hull.Encapsulate(corner);
+    }
+    _hasHull = finite;
+    if (finite) {
+        _hull = hull;
+    }
+}
+
+bool Frustum::MayTouch(const Bounds& box) const {
+    if (!_hasHull) {
+        return true;
+    }
+    return box.min.x <= _hull.max.x && box.max.x >= _hull.min.x && box.min.y <= _hull.max.y &&
+           box.max.y >= _hull.min.y && box.min.z <= _hull.max.z && box.max.z >= _hull.min.z;
 }
 
 Containment Frustum::Classify(const Bounds& box) const {
-    if (box.IsEmpty()) {
+    if (box.IsEmpty() || !MayTouch(box)) {
         return Containment::Outside;
     }
     const glm::vec3 center = box.Center();

@@ -21,9 +21,13 @@ public:
     Containment Classify(const Bounds& box) const;
     bool IsVisible(const Bounds& box) const { return Classify(box) != Containment::Outside; }
     bool Contains(const glm::vec3& point) const;
+    // False when the box misses the box round the view volume (then it is surely outside).
+    bool MayTouch(const Bounds& box) const;
 
 private:
     std::array<glm::vec4, 6> _planes{};  // xyz normal pointing inwards, w distance
+    Bounds _hull;
+    bool _hasHull = false;
 };
 
 }  // namespace render

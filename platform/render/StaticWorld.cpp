@@ -161,6 +161,27 @@ void StaticWorld::Rebuild() {
         _instances.push_back(o.instance);
         _bounds.push_back(o.worldBounds);
     }
+
+    // Every run, numbered in group order, listed under its cell: a view visits only the runs
+    // of the cells it sees.
+    _runRefs.clear();
+    _cellRunsBegin.assign(_cells.size() + 1, 0);
+    for (uint32_t g = 0; g < _groups.size(); ++g) {
+        _groups[g].objectCount = 0;
+        for (const Run& run : _groups[g].runs) {
+            _runRefs.push_back(RunRef{g, run.cell, run.begin, run.count});
+            ++_cellRunsBegin[run.cell + 1];
+            _groups[g].objectCount += run.count;
+        }
+    }
+    for (size_t c = 0; c < _cells.size(); ++c) {
+        _cellRunsBegin[c + 1] += _cellRunsBegin[c];
+    }
+    _cellRuns.assign(_runRefs.size(), 0);
+    std::vector<uint32_t> fill(_cellRunsBegin.begin(), _cellRunsBegin.end() - 1);
+    for (uint32_t r = 0; r < _runRefs.size(); ++r) {
+        _cellRuns[fill[_runRefs[r].cell]++] = r;
+    }
 }
 
 void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vector<InstanceData>& instances,
@@ -168,47 +189,67 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
     Rebuild();
     _cellState.resize(_cells.size());
     counts.cellsTotal += static_cast<uint32_t>(_cells.size());
+    _visibleRuns.clear();
     for (const Block& block : _blocks) {
         const Containment blockState = frustum.Classify(block.bounds);
+        if (blockState == Containment::Outside) {
+            continue;
+        }
         for (uint32_t k = block.firstCell; k < block.firstCell + block.cellCount; ++k) {
             const uint32_t c = _blockCells[k];
             const Containment state = blockState == Containment::Intersects ? frustum.Classify(_cells[c]) : blockState;
             _cellState[c] = static_cast<uint8_t>(state);
-            counts.cellsVisible += state != Containment::Outside ? 1u : 0u;
+            if (state == Containment::Outside) {
+                continue;
+            }
+            ++counts.cellsVisible;
+            _visibleRuns.insert(_visibleRuns.end(), _cellRuns.begin() + _cellRunsBegin[c],
+                                _cellRuns.begin() + _cellRunsBegin[c + 1]);
         }
     }
+    // Run numbers follow the groups, and within a group the cells: sorted, they give each
+    // group's instances in one stretch, in the same order every frame.
+    std::sort(_visibleRuns.begin(), _visibleRuns.end());
+
+    uint32_t visible = 0;
     for (const Group& group : _groups) {
+        if ((group.layers & cullingMask) != 0) {
+            counts.culled += group.objectCount;
+        }
+    }
+    size_t i = 0;
+    while (i < _visibleRuns.size()) {
+        const uint32_t g = _runRefs[_visibleRuns[i]].group;
+        const Group& group = _groups[g];
         if ((group.layers & cullingMask) == 0) {
+            while (i < _visibleRuns.size() && _runRefs[_visibleRuns[i]].group == g) {
+                ++i;
+            }
             continue;
         }
         const auto first = static_cast<uint32_t>(instances.size());
-        for (const Run& run : group.runs) {
-            const auto state = static_cast<Containment>(_cellState[run.cell]);
-            if (state == Containment::Outside) {
-                counts.culled += run.count;
-                continue;
-            }
-            if (state == Containment::Inside) {
+        for (; i < _visibleRuns.size() && _runRefs[_visibleRuns[i]].group == g; ++i) {
+            const RunRef& run = _runRefs[_visibleRuns[i]];
+            if (static_cast<Containment>(_cellState[run.cell]) == Containment::Inside) {
                 instances.insert(instances.end(), _instances.begin() + run.begin,
                                  _instances.begin() + run.begin + run.count);
-                counts.visible += run.count;
                 continue;
             }
-            for (uint32_t i = run.begin; i < run.begin + run.count; ++i) {
-                if (frustum.IsVisible(_bounds[i])) {
-                    instances.push_back(_instances[i]);
-                    ++counts.visible;
-                } else {
-                    ++counts.culled;
+            for (uint32_t o = run.begin; o < run.begin + run.count; ++o) {
+                if (frustum.IsVisible(_bounds[o])) {
+                    instances.push_back(_instances[o]);
                 }
             }
         }
         const auto count = static_cast<uint32_t>(instances.size()) - first;
+        visible += count;
         if (count > 0) {
             auto& target = group.blend == BlendMode::Opaque ? opaque : blended;
             target.push_back(DrawBatch{group.mesh, group.blend, group.mirrored, first, count});
         }
     }
+    counts.visible += visible;
+    counts.culled -= visible;
 }
 
 }  // namespace render

@@ -65,6 +65,13 @@ private:
         bool mirrored;
         uint32_t layers;
         std::vector<Run> runs;
+        uint32_t objectCount = 0;
+    };
+    struct RunRef {
+        uint32_t group;
+        uint32_t cell;
+        uint32_t begin;
+        uint32_t count;
     };
 
     struct Block {
@@ -89,6 +96,10 @@ private:
     std::vector<Group> _groups;
     std::vector<InstanceData> _instances;
     std::vector<Bounds> _bounds;
+    std::vector<RunRef> _runRefs;         // every run, group by group
+    std::vector<uint32_t> _cellRunsBegin;  // per cell, its first entry in _cellRuns (one extra at the end)
+    std::vector<uint32_t> _cellRuns;       // run numbers, cell by cell
+    std::vector<uint32_t> _visibleRuns;    // scratch: the runs of the cells in view
     std::vector<uint8_t> _cellState;  // Containment per cell, for the view being collected
 };
 

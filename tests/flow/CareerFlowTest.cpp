@@ -9,6 +9,7 @@
 #include "game/missions/Mission.h"
 #include "game/missions/MissionController.h"
 #include "tests/support/GameFixture.h"
+#include "platform/engine/Random.h"
 
 using namespace game;
 
@@ -22,6 +23,7 @@ protected:
         options.playMode = TypeModeEnum::Career;
         options.playMission = mission;
         options.demo = autopilot;
+        engine::Random::InitState(20261223);  // the same run every time
         RegisterGameScenes(Eng().Scenes(), options);
         Eng().Scenes().LoadScene(0);
         Eng().Scenes().ProcessLoads();

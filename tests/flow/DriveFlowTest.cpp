@@ -10,6 +10,7 @@
 #include "game/core/GameScenes.h"
 #include "game/core/ZarvicGame.h"
 #include "tests/support/GameFixture.h"
+#include "platform/engine/Random.h"
 
 using namespace game;
 
@@ -20,6 +21,7 @@ protected:
     void BootDriving(const std::string& city) {
         GameSceneOptions options;
         options.driveLocation = city;
+        engine::Random::InitState(20261223);  // the same run every time
         RegisterGameScenes(Eng().Scenes(), options);
         Eng().Scenes().LoadScene(0);
         Eng().Scenes().ProcessLoads();

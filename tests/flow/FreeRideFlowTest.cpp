@@ -8,6 +8,7 @@
 #include "game/core/GameScenes.h"
 #include "game/core/ZarvicGame.h"
 #include "tests/support/GameFixture.h"
+#include "platform/engine/Random.h"
 
 using namespace game;
 
@@ -20,6 +21,7 @@ TEST_F(FreeRideFlowTest, TheAutopilotReachesTargetsAndNewRoutesFollowAtOnce) {
     options.playLocation = "Location1";
     options.playMode = TypeModeEnum::FreeRide;
     options.demo = true;
+    engine::Random::InitState(20261223);  // the same run every time
     RegisterGameScenes(Eng().Scenes(), options);
     Eng().Scenes().LoadScene(0);
     Eng().Scenes().ProcessLoads();

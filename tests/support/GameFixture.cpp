@@ -4,6 +4,7 @@
 #include "game/core/GameScenes.h"
 #include "game/core/MainMenuGame.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Random.h"
 #include "platform/render/NullRenderer.h"
 
 namespace testing_support {
@@ -30,6 +31,7 @@ GameFixture::~GameFixture() {
 void GameFixture::BootGame(bool clearProfile) {
     game::GameSceneOptions options;
     options.clearProfile = clearProfile;
+    engine::Random::InitState(20261223);  // the same run every time
     game::RegisterGameScenes(Eng().Scenes(), options);
     Eng().Scenes().LoadScene(0);
     Eng().Scenes().ProcessLoads();
