@@ -55,24 +55,34 @@ bool Frustum::MayTouch(const Bounds& box) const {
 }
 
 Containment Frustum::Classify(const Bounds& box) const {
-    if (box.IsEmpty() || !MayTouch(box)) {
+    uint8_t straddled = 0;
+    return Classify(box, kAllPlanes, straddled);
+}
+
+Containment Frustum::Classify(const Bounds& box, uint8_t planes, uint8_t& straddled) const {
+    straddled = 0;
+    if (box.IsEmpty() || (planes == kAllPlanes && !MayTouch(box))) {
         return Containment::Outside;
     }
     const glm::vec3 center = box.Center();
     const glm::vec3 half = box.Size() * 0.5f;
-    Containment result = Containment::Inside;
-    for (const auto& plane : _planes) {
+    for (int i = 0; i < 6; ++i) {
+        if ((planes & (1u << i)) == 0) {
+            continue;
+        }
+        const glm::vec4& plane = _planes[static_cast<size_t>(i)];
         const glm::vec3 n(plane);
         const float distance = glm::dot(n, center) + plane.w;
         const float radius = std::abs(n.x) * half.x + std::abs(n.y) * half.y + std::abs(n.z) * half.z;
         if (distance < -radius) {
+            straddled = 0;
             return Containment::Outside;
         }
         if (distance < radius) {
-            result = Containment::Intersects;
+            straddled = static_cast<uint8_t>(straddled | (1u << i));
         }
     }
-    return result;
+    return straddled != 0 ? Containment::Intersects : Containment::Inside;
 }
 
 bool Frustum::Contains(const glm::vec3& point) const {

@@ -2,6 +2,7 @@
 // The six planes of a camera's view volume, for culling boxes.
 
 #include <array>
+#include <cstdint>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -18,7 +19,12 @@ public:
     // From a projection * view matrix with OpenGL clip depth (-w..w).
     explicit Frustum(const glm::mat4& viewProjection);
 
+    static constexpr uint8_t kAllPlanes = 0x3F;
+
     Containment Classify(const Bounds& box) const;
+    // Tests only the planes in `planes` (a box inside a parent needs only the planes the
+    // parent straddles) and reports the ones this box straddles.
+    Containment Classify(const Bounds& box, uint8_t planes, uint8_t& straddled) const;
     bool IsVisible(const Bounds& box) const { return Classify(box) != Containment::Outside; }
     bool Contains(const glm::vec3& point) const;
     // False when the box misses the box round the view volume (then it is surely outside).

@@ -190,15 +190,23 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
     _cellState.resize(_cells.size());
     counts.cellsTotal += static_cast<uint32_t>(_cells.size());
     _visibleRuns.clear();
+    _cellPlanes.resize(_cells.size());
     for (const Block& block : _blocks) {
-        const Containment blockState = frustum.Classify(block.bounds);
+        uint8_t blockPlanes = 0;
+        const Containment blockState = frustum.Classify(block.bounds, Frustum::kAllPlanes, blockPlanes);
         if (blockState == Containment::Outside) {
             continue;
         }
         for (uint32_t k = block.firstCell; k < block.firstCell + block.cellCount; ++k) {
             const uint32_t c = _blockCells[k];
-            const Containment state = blockState == Containment::Intersects ? frustum.Classify(_cells[c]) : blockState;
+            uint8_t cellPlanes = 0;
+            Containment state = blockState;
+            if (blockState == Containment::Intersects) {
+                state = frustum.MayTouch(_cells[c]) ? frustum.Classify(_cells[c], blockPlanes, cellPlanes)
+                                                    : Containment::Outside;
+            }
             _cellState[c] = static_cast<uint8_t>(state);
+            _cellPlanes[c] = cellPlanes;
             if (state == Containment::Outside) {
                 continue;
             }
@@ -235,8 +243,10 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
                                  _instances.begin() + run.begin + run.count);
                 continue;
             }
+            const uint8_t planes = _cellPlanes[run.cell];
+            uint8_t unused = 0;
             for (uint32_t o = run.begin; o < run.begin + run.count; ++o) {
-                if (frustum.IsVisible(_bounds[o])) {
+                if (frustum.Classify(_bounds[o], planes, unused) != Containment::Outside) {
                     instances.push_back(_instances[o]);
                 }
             }

@@ -101,6 +101,7 @@ private:
     std::vector<uint32_t> _cellRuns;       // run numbers, cell by cell
     std::vector<uint32_t> _visibleRuns;    // scratch: the runs of the cells in view
     std::vector<uint8_t> _cellState;  // Containment per cell, for the view being collected
+    std::vector<uint8_t> _cellPlanes;  // the planes each cell straddles, for that view
 };
 
 }  // namespace render
