@@ -215,9 +215,21 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
                                 _cellRuns.begin() + _cellRunsBegin[c + 1]);
         }
     }
-    // Run numbers follow the groups, and within a group the cells: sorted, they give each
-    // group's instances in one stretch, in the same order every frame.
-    std::sort(_visibleRuns.begin(), _visibleRuns.end());
+    // Bucketed by group (a counting sort: groups are few, runs in view a few hundred), so
+    // that each group's instances come in one stretch; within a group, cells keep the order
+    // they were visited in, the same every frame for the same view.
+    _groupStart.assign(_groups.size() + 1, 0);
+    for (const uint32_t r : _visibleRuns) {
+        ++_groupStart[_runRefs[r].group + 1];
+    }
+    for (size_t g = 0; g < _groups.size(); ++g) {
+        _groupStart[g + 1] += _groupStart[g];
+    }
+    _sortedRuns.resize(_visibleRuns.size());
+    for (const uint32_t r : _visibleRuns) {
+        _sortedRuns[_groupStart[_runRefs[r].group]++] = r;
+    }
+    _visibleRuns.swap(_sortedRuns);
 
     uint32_t visible = 0;
     for (const Group& group : _groups) {

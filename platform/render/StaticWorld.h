@@ -100,6 +100,8 @@ private:
     std::vector<uint32_t> _cellRunsBegin;  // per cell, its first entry in _cellRuns (one extra at the end)
     std::vector<uint32_t> _cellRuns;       // run numbers, cell by cell
     std::vector<uint32_t> _visibleRuns;    // scratch: the runs of the cells in view
+    std::vector<uint32_t> _sortedRuns;     // scratch: the same, group by group
+    std::vector<uint32_t> _groupStart;     // scratch: where each group's runs begin
     std::vector<uint8_t> _cellState;  // Containment per cell, for the view being collected
     std::vector<uint8_t> _cellPlanes;  // the planes each cell straddles, for that view
 };
