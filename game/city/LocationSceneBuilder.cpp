@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include <glm/gtc/quaternion.hpp>
@@ -15,7 +16,9 @@
 #include "game/navigation/NavPoint.h"
 #include "game/navigation/NavPointsBuilder.h"
 #include "platform/physics/Collider.h"
+#include "platform/engine/Parallel.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/StaticMesh.h"
 #include "platform/render/RenderSystem.h"
 
 namespace game {
@@ -157,6 +160,7 @@ public:
 
     void Run();
     void BuildSurface(GameObject* world);
+    void FinishGround();
     void BuildBuildings(GameObject* world);
     void BuildFurniture(GameObject* world);
     void BuildPoints(GameObject* root);
@@ -173,7 +177,29 @@ public:
     physics::PhysicsSystem* ps = nullptr;
     CityMeshOwner* owner = nullptr;
     int sharedMeshes = 0;
+
+    struct GroundJob {
+        GameObject* chunk;
+        std::vector<glm::vec3> vertices;
+        std::vector<std::uint32_t> indices;
+        std::shared_ptr<const physics::StaticMesh> mesh;
+        std::size_t dropped;
+    };
+    std::vector<GroundJob> groundJobs;
+    std::jthread groundWorker;  // last member: joined before the jobs it works on go
 };
+
+void Builder::FinishGround() {
+    if (groundWorker.joinable()) groundWorker.join();
+    for (GroundJob& job : groundJobs) {
+        if (job.dropped > 0)
+            Problem(job.chunk->Name() + ": " + std::to_string(job.dropped) + " collider triangles with bad indices left out");
+        if (!job.mesh) continue;
+        job.chunk->AddComponent<physics::MeshCollider>()->SetMesh(std::move(job.mesh));
+        ++out.report.colliders;
+    }
+    groundJobs.clear();
+}
 
 void Builder::Run() {
     if (options.visuals) {
@@ -201,6 +227,7 @@ void Builder::Run() {
     BuildPoints(root);
     BuildTraffic(root);
     BuildMissions(root);
+    FinishGround();
     out.environment = EnvironmentFor(city);
     if (rs && options.setEnvironment) rs->Renderer().SetEnvironment(out.environment);
     out.report.sharedMeshes = sharedMeshes;
@@ -230,10 +257,22 @@ void Builder::BuildSurface(GameObject* world) {
         chunk.visual = {};
         if (ps && !chunk.colliderIndices.empty()) {
             out.report.colliderTriangles += chunk.colliderIndices.size() / 3;
-            auto* collider = go->AddComponent<physics::MeshCollider>();
-            collider->SetMesh(std::move(chunk.colliderVertices), std::move(chunk.colliderIndices));
-            ++out.report.colliders;
+            groundJobs.push_back({go, std::move(chunk.colliderVertices), std::move(chunk.colliderIndices), nullptr, 0});
         }
+    }
+    // The ground's search trees are the longest part of the build: they are made on other
+    // threads while this one goes on with the buildings, and attached in FinishGround.
+    if (!groundJobs.empty()) {
+        groundWorker = std::jthread([this] {
+            const unsigned helpers = std::max(1u, std::min(7u, std::thread::hardware_concurrency() - 1));
+            engine::ParallelFor(
+                groundJobs.size(),
+                [this](std::size_t i) {
+                    GroundJob& job = groundJobs[i];
+                    job.mesh = physics::StaticMesh::Make(std::move(job.vertices), std::move(job.indices), &job.dropped);
+                },
+                helpers);
+        });
     }
     if (!ps) return;
     GameObject* barriers = Make("Barriers", world);

@@ -213,22 +213,30 @@ glm::vec3 CapsuleCollider::HalfExtents(glm::vec3 scale) const {
 }
 
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices) {
-    _vertices = std::move(vertices);
-    _indices = std::move(indices);
+    std::size_t dropped = 0;
+    std::shared_ptr<const StaticMesh> mesh = StaticMesh::Make(std::move(vertices), std::move(indices), &dropped);
+    if (dropped > 0)
+        detail::ComponentWarning("mesh collider '" + Name() + "': skipped " + std::to_string(dropped) +
+                                 " triangles with indices out of range or an incomplete triple");
+    SetMesh(std::move(mesh));
+}
+
+void MeshCollider::SetMesh(std::shared_ptr<const StaticMesh> mesh) {
+    _mesh = std::move(mesh);
     Refresh();
 }
 
 ColliderDesc MeshCollider::Describe(glm::vec3 scale) const {
-    if (scale == glm::vec3(1.0f)) return ColliderDesc::TriangleMesh(_vertices, _indices);
-    std::vector<glm::vec3> scaled(_vertices.size());
-    std::transform(_vertices.begin(), _vertices.end(), scaled.begin(), [&](glm::vec3 v) { return v * scale; });
-    return ColliderDesc::TriangleMesh(scaled, _indices);
+    if (!_mesh) return ColliderDesc::TriangleMesh(std::span<const glm::vec3>{}, std::span<const std::uint32_t>{});
+    if (scale == glm::vec3(1.0f)) return ColliderDesc::TriangleMesh(_mesh);
+    // A scaled object gets triangles of its own, scaled.
+    std::vector<glm::vec3> scaled(_mesh->Vertices().size());
+    std::transform(_mesh->Vertices().begin(), _mesh->Vertices().end(), scaled.begin(),
+                   [&](glm::vec3 v) { return v * scale; });
+    const std::vector<std::uint32_t> indices(_mesh->Indices().begin(), _mesh->Indices().end());
+    return ColliderDesc::TriangleMesh(scaled, indices);
 }
 
-glm::vec3 MeshCollider::HalfExtents(glm::vec3 scale) const {
-    glm::vec3 h(0.0f);
-    for (const glm::vec3& v : _vertices) h = glm::max(h, glm::abs(v * scale));
-    return h;
-}
+glm::vec3 MeshCollider::HalfExtents(glm::vec3 scale) const { return _mesh ? _mesh->MaxAbs() * glm::abs(scale) : glm::vec3(0.0f); }
 
 }  // namespace physics

@@ -16,6 +16,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/StaticMesh.h"
 
 namespace physics {
 
@@ -129,19 +130,20 @@ private:
 // A static triangle mesh (ground, buildings). Triangles are index triples into the vertices.
 class MeshCollider : public Collider {
 public:
+    // Builds the mesh's search tree now; a loader with many meshes makes them in parallel
+    // with StaticMesh::Make and hands them over ready.
     void SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
-    const std::vector<glm::vec3>& Vertices() const { return _vertices; }
-    const std::vector<std::uint32_t>& Indices() const { return _indices; }
+    void SetMesh(std::shared_ptr<const StaticMesh> mesh);
+    const std::shared_ptr<const StaticMesh>& Mesh() const { return _mesh; }
 
 protected:
     ColliderDesc Describe(glm::vec3 scale) const override;
     bool CanMove() const override { return false; }
-    bool HasShape() const override { return !_indices.empty(); }
+    bool HasShape() const override { return _mesh != nullptr; }
     glm::vec3 HalfExtents(glm::vec3 scale) const override;
 
 private:
-    std::vector<glm::vec3> _vertices;
-    std::vector<std::uint32_t> _indices;
+    std::shared_ptr<const StaticMesh> _mesh;
 };
 
 }  // namespace physics

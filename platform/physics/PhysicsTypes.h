@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -49,13 +50,17 @@ enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
 // Whether a query reports trigger colliders.
 enum class TriggerQuery { Ignore, Collide };
 
+class StaticMesh;
+
 struct ColliderDesc {
     ShapeType Shape = ShapeType::Box;
     glm::vec3 HalfExtents{0.5f};  // box
     float Radius = 0.5f;          // sphere and capsule
     float Height = 2.0f;          // capsule: total length including both caps
     Axis Direction = Axis::Y;     // capsule axis in the collider's frame
-    // Triangle mesh (static bodies only): triangles as index triples into Vertices.
+    // Triangle mesh (static bodies only): a prepared mesh, shared; or triangles as index
+    // triples into Vertices, made into one when the collider is created.
+    std::shared_ptr<const StaticMesh> Mesh;
     std::vector<glm::vec3> Vertices;
     std::vector<std::uint32_t> Indices;
 
@@ -70,6 +75,7 @@ struct ColliderDesc {
     static ColliderDesc Capsule(float radius, float height, Axis direction = Axis::Y);
     static ColliderDesc TriangleMesh(std::span<const glm::vec3> vertices,
                                      std::span<const std::uint32_t> indices);
+    static ColliderDesc TriangleMesh(std::shared_ptr<const StaticMesh> mesh);
 };
 
 struct BodyDesc {

@@ -15,6 +15,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/engine/Log.h"
+#include "platform/physics/StaticMesh.h"
+#include "platform/physics/detail/StaticMeshInternals.h"
 #include "platform/physics/detail/WheelSolver.h"
 
 static_assert(sizeof(btScalar) == sizeof(float), "the mesh arrays are handed to the simulation as floats");
@@ -55,20 +57,13 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
-// Triangle data must outlive the shape that indexes it.
-struct MeshStorage {
-    std::vector<glm::vec3> Vertices;
-    std::vector<int> Indices;
-    std::unique_ptr<btTriangleIndexVertexArray> Array;
-};
-
 struct ColliderRec {
     std::uint32_t Generation = 0;
     bool Alive = false;
     std::uint32_t Body = kNone;
     ColliderDesc Desc;  // without the mesh arrays
-    std::unique_ptr<MeshStorage> Mesh;
-    std::unique_ptr<btCollisionShape> Shape;
+    std::shared_ptr<const StaticMesh> Mesh;   // triangle meshes share their shape through it
+    std::unique_ptr<btCollisionShape> Shape;  // every other kind has one of its own
     std::unique_ptr<btCollisionObject> Object;  // colliders of static bodies and all triggers
     int Child = -1;                             // index in the body's compound, or in the cluster's
     bool Clustered = false;                     // a static box: lives in a cluster, has no object
@@ -235,6 +230,13 @@ ColliderDesc ColliderDesc::Capsule(float radius, float height, Axis direction) {
     d.Radius = radius;
     d.Height = height;
     d.Direction = direction;
+    return d;
+}
+
+ColliderDesc ColliderDesc::TriangleMesh(std::shared_ptr<const StaticMesh> mesh) {
+    ColliderDesc d;
+    d.Shape = ShapeType::TriangleMesh;
+    d.Mesh = std::move(mesh);
     return d;
 }
 
@@ -589,6 +591,12 @@ struct PhysicsWorld::Impl {
 
     // ---- shapes ---------------------------------------------------------------------
 
+    // A mesh's shape is shared and never changed by the simulation once built.
+    static btCollisionShape* ShapeOf(const ColliderRec& c) {
+        if (c.Shape) return c.Shape.get();
+        return c.Mesh ? const_cast<btBvhTriangleMeshShape*>(c.Mesh->Internal().Shape.get()) : nullptr;
+    }
+
     bool MakeShape(ColliderRec& c, ColliderDesc& d) {
         switch (d.Shape) {
             case ShapeType::Box:
@@ -608,27 +616,16 @@ struct PhysicsWorld::Impl {
                 return true;
             }
             case ShapeType::TriangleMesh: {
-                auto mesh = std::make_unique<MeshStorage>();
-                mesh->Vertices = std::move(d.Vertices);
-                const std::size_t vertexCount = mesh->Vertices.size();
-                const std::size_t usable = d.Indices.size() / 3 * 3;
-                mesh->Indices.reserve(usable);
-                for (std::size_t i = 0; i < usable; i += 3) {
-                    if (d.Indices[i] >= vertexCount || d.Indices[i + 1] >= vertexCount || d.Indices[i + 2] >= vertexCount)
-                        continue;
-                    for (int k = 0; k < 3; ++k) mesh->Indices.push_back(static_cast<int>(d.Indices[i + k]));
+                if (!d.Mesh) {
+                    std::size_t dropped = 0;
+                    d.Mesh = StaticMesh::Make(std::move(d.Vertices), std::move(d.Indices), &dropped);
+                    if (dropped > 0)
+                        LogWarning("triangle mesh: skipped triangles with indices out of range or an incomplete triple");
                 }
-                if (mesh->Indices.size() != usable || usable != d.Indices.size())
-                    LogWarning("triangle mesh: skipped triangles with indices out of range or an incomplete triple");
                 d.Indices.clear();
                 d.Vertices.clear();
-                if (mesh->Indices.empty()) break;
-                mesh->Array = std::make_unique<btTriangleIndexVertexArray>(
-                    static_cast<int>(mesh->Indices.size() / 3), mesh->Indices.data(), static_cast<int>(3 * sizeof(int)),
-                    static_cast<int>(vertexCount), reinterpret_cast<btScalar*>(mesh->Vertices.data()),
-                    static_cast<int>(sizeof(glm::vec3)));
-                c.Shape = std::make_unique<btBvhTriangleMeshShape>(mesh->Array.get(), true);
-                c.Mesh = std::move(mesh);
+                if (!d.Mesh) break;
+                c.Mesh = std::move(d.Mesh);
                 return true;
             }
         }
@@ -734,7 +731,7 @@ struct PhysicsWorld::Impl {
             // Joins its cluster once the body has its pose.
         } else if (b.Type == BodyType::Static || c.Desc.IsTrigger) {
             c.Object = std::make_unique<btCollisionObject>();
-            c.Object->setCollisionShape(c.Shape.get());
+            c.Object->setCollisionShape(ShapeOf(c));
             c.Object->setUserIndex(static_cast<int>(body));
             c.Object->setUserIndex2(static_cast<int>(index));
             c.Object->setFriction(b.Friction);
