@@ -1,11 +1,15 @@
 // Settings store, files, application facts and the log.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Parallel.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SettingsStore.h"
 #include "tests/support/EngineFixture.h"
@@ -112,6 +116,25 @@ TEST_F(ServicesTest, BrokenConfigRecordIsReportedWithItsFile) {
     EXPECT_FALSE(Resources::LoadConfig("Absent"));
     EXPECT_EQ(LogContaining("Absent"), 0);
     Resources::SetDataRoot(ZARVIC_SOURCE_DATA_DIR);
+}
+
+TEST(Parallel, EveryIndexRunsOnceAndAFailureReachesTheCaller) {
+    for (const unsigned threads : {1u, 3u, 0u}) {
+        std::vector<std::atomic<int>> runs(1000);
+        ParallelFor(runs.size(), [&](std::size_t i) { ++runs[i]; }, threads);
+        for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "index " << i << ", threads " << threads;
+    }
+    std::atomic<int> done{0};
+    EXPECT_THROW(ParallelFor(
+                     50,
+                     [&](std::size_t i) {
+                         if (i == 7) throw std::runtime_error("bad piece");
+                         ++done;
+                     },
+                     4),
+                 std::runtime_error);
+    EXPECT_EQ(done.load(), 49);  // the others still ran
+    ParallelFor(0, [](std::size_t) { FAIL(); });
 }
 
 }  // namespace

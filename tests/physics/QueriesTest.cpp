@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/StaticMesh.h"
 #include "tests/physics/PhysicsTestWorld.h"
 
 using namespace physics;
@@ -120,6 +121,30 @@ TEST(Raycast, HitsATriangleMeshWithItsFaceNormal) {
     EXPECT_EQ(hit.Collider.Tag, "road");
     const glm::vec3 expected = glm::normalize(glm::vec3(0.0f, 2.0f, -1.0f));
     EXPECT_GT(glm::dot(hit.Normal, expected), 0.9999f);
+}
+
+// One prepared mesh behind several bodies (made off the main thread in a city build), and
+// bad triangles left out of it rather than poisoning the search tree.
+TEST(Raycast, APreparedMeshServesEveryBodyItIsGivenTo) {
+    PhysicsWorld world;
+    std::size_t dropped = 0;
+    const auto mesh = StaticMesh::Make({{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 5}},
+                                       {0, 2, 1, 1, 2, 3, 0, 1, 9, 2, 3}, &dropped);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(dropped, 2u);  // one index out of range, one incomplete triple
+    EXPECT_EQ(mesh->TriangleCount(), 2u);
+    EXPECT_EQ(StaticMesh::Make({{0, 0, 0}}, {0, 0, 7}), nullptr);
+    for (const float x : {0.0f, 20.0f}) {
+        BodyDesc desc;
+        desc.Position = {x, 1.0f, 0.0f};
+        desc.Colliders.push_back(ColliderDesc::TriangleMesh(mesh));
+        world.CreateBody(desc);
+    }
+    for (const float x : {0.0f, 20.0f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(world.Raycast({x + 1.0f, 10.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+        EXPECT_NEAR(hit.Distance, 9.0f, 1e-3f);
+    }
 }
 
 struct OverlapCase {
