@@ -259,7 +259,15 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    btDefaultCollisionConfiguration Config;
+    // The pools start small (the defaults keep 4,096 of each, some 4 MiB, for every world);
+    // beyond them the simulation allocates as it needs.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration Config{PoolSizes()};
     btCollisionDispatcher Dispatcher{&Config};
     btDbvtBroadphase Broadphase;
     btSequentialImpulseConstraintSolver Solver;
