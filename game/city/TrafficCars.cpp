@@ -2,6 +2,7 @@
 
 #include "game/car/CarFactory.h"
 #include "game/car/CarView.h"
+#include "game/city/CityLayers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/vehicle/AICarController.h"
@@ -40,6 +41,9 @@ std::vector<engine::TemplatePtr> MakeTrafficTemplates(const CarsConfig& cars, in
             const vehicle::CarRig rig = vehicle::BuildCar(root, spec, options);
             if (auto* ai = dynamic_cast<vehicle::AICarController*>(rig.car)) {
                 ai->targetSpeedKmh = 40.0f;
+                // What can stand in the way: the road itself never does, and leaving it out
+                // spares every look a walk through the ground's triangles.
+                ai->obstacleMask = physics::kAllLayers & ~CityLayers::GroundMask;
             }
             auto* model = root.AddComponent<ModelCar>();
             if (rig.paint) model->_colorMeshList.emplace_back(rig.paint);

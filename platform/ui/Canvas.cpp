@@ -81,6 +81,8 @@ void Canvas::Draw(glm::vec2 screenPixels, DrawList& list, UiAssets& assets) {
     Run(screenPixels, &list, &assets, order);
 }
 
+std::uint64_t Canvas::LayoutPasses() { return g_layoutPass; }
+
 void Canvas::LayoutAll(glm::vec2 screenPixels) {
     int order = 0;
     for (Canvas* c : ActiveCanvases()) c->Run(screenPixels, nullptr, nullptr, order);

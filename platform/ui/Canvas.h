@@ -60,6 +60,8 @@ public:
     static std::vector<Canvas*> ActiveCanvases();
     // Every root canvas at once; drawing order numbers run across canvases.
     static void LayoutAll(glm::vec2 screenPixels);
+    // Grows with every layout of any canvas (for input and for drawing alike).
+    static std::uint64_t LayoutPasses();
     static void DrawAll(glm::vec2 screenPixels, DrawList& list, UiAssets& assets);
 
     void Awake() override;

@@ -105,9 +105,30 @@ engine::GameObject* EventSystem::RaycastObject(glm::vec2 pixel) const {
 
 void EventSystem::Process() {
     engine::InputState& in = In();
-    Canvas::LayoutAll(PixelSize());
+    if (NeedsFreshLayout(in)) {
+        Canvas::LayoutAll(PixelSize());
+        _passAfterLayout = Canvas::LayoutPasses();
+        _layoutSize = PixelSize();
+    }
     ProcessPointer(in);
     ProcessKeys(in);
+}
+
+// The layout is done again for input only when something may act on what lies under the
+// pointer or move the focus; an idle frame hit-tests against the last frame's drawing pass.
+// Without drawing passes (no renderer) every frame lays out here.
+bool EventSystem::NeedsFreshLayout(const engine::InputState& in) const {
+    using engine::GamepadButton;
+    using engine::Key;
+    if (in.GetPointer(0) || in.GetPointerDown(0) || in.GetPointerUp(0)) return true;
+    if (ToPixels(in.PointerPosition()) != _lastPointer) return true;
+    for (const Key k : {Key::Escape, Key::Tab, Key::Enter, Key::Left, Key::Right, Key::Up, Key::Down})
+        if (in.GetKeyDown(k)) return true;
+    for (const GamepadButton b : {GamepadButton::A, GamepadButton::B, GamepadButton::Back, GamepadButton::DPadLeft,
+                                  GamepadButton::DPadRight, GamepadButton::DPadUp, GamepadButton::DPadDown})
+        if (in.GetGamepadButtonDown(b)) return true;
+    if (Canvas::LayoutPasses() == _passAfterLayout) return true;
+    return PixelSize() != _layoutSize;
 }
 
 void EventSystem::ProcessPointer(engine::InputState& in) {

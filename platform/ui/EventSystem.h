@@ -58,6 +58,7 @@ public:
     void Input() override { Process(); }
     // One round of layout, pointer and keyboard handling.
     void Process();
+    bool NeedsFreshLayout(const engine::InputState& in) const;
 
     // The size in pixels the interface is laid out for (the renderer bridge sets the drawable
     // size); until set, the window size of the input.
@@ -98,6 +99,8 @@ private:
     bool _overUi = false;
     PointerEventData _data;
     glm::vec2 _lastPointer{0.0f};
+    std::uint64_t _passAfterLayout = ~std::uint64_t{0};  // the layout count right after our own
+    glm::vec2 _layoutSize{-1.0f};
     bool _pressActive = false;
     bool _pressBeganOnUi = false;
     engine::Ref<engine::Component> _downHandler;
