@@ -1,6 +1,7 @@
 // One headless frame of a whole city (the player's car driving, three traffic cars, every
-// pickup, the mission, the interface with the null renderer), next to the same physics world
-// stepped alone, measured in the same run.
+// pickup, the mission, the interface with the null renderer), with the time its physics world
+// took inside those frames (counter physics_us), and the same world stepped alone afterwards
+// (where the cars, no longer driven, come to rest).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -54,7 +55,13 @@ void CityFrame(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     CityRun run(static_cast<int>(state.range(0)));
     auto* traffic = engine::FindObjectOfType<game::TrafficController>();
+    const physics::PhysicsWorld& world = physics::PhysicsSystem::Current()->World();
+    const double stepsBefore = world.StepSeconds();
     for (auto _ : state) run.eng.Frame();
+    // The simulation's own share of those frames: the same world, cars and wheel rays, timed
+    // inside the frames themselves.
+    const double physicsPerFrame = (world.StepSeconds() - stepsBefore) / static_cast<double>(state.iterations());
+    state.counters["physics_us"] = physicsPerFrame * 1e6;
     state.counters["traffic_cars"] = traffic ? traffic->ActiveCount() : 0;
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

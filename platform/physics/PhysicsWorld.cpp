@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -286,9 +287,11 @@ struct PhysicsWorld::Impl {
     std::vector<ClusterRec> Clusters;
     std::map<std::tuple<int, int, int, std::uint32_t, std::uint32_t>, std::uint32_t> ClusterByKey;
     std::vector<std::uint32_t> DirtyClusters;
+    mutable btAlignedObjectArray<const btDbvtNode*> ClusterStack;  // for ray walks through clusters
 
     bool InStep = false;
     std::uint64_t StepCount = 0;
+    double StepSeconds = 0.0;
     std::vector<TriggerEvent> TriggerEvents;
     std::vector<CollisionEvent> CollisionEvents;
     std::unordered_map<std::uint64_t, PairState> CollisionPairs;
@@ -986,8 +989,10 @@ struct PhysicsWorld::Impl {
                 leaves.Pass = this;
                 leaves.Object = o;
                 leaves.Compound = compound;
-                const btTransform toLocal = o->getWorldTransform().inverse();
-                btDbvt::rayTest(tree->m_root, toLocal * From, toLocal * (From + Dir * Length), leaves);
+                // Clusters sit at the world's origin, so the ray's own inverse direction and
+                // signs serve in their trees too; the walk's stack is kept between rays.
+                tree->rayTestInternal(tree->m_root, From, From + Dir * Length, m_rayDirectionInverse, m_signs, Length,
+                                      btVector3(0, 0, 0), btVector3(0, 0, 0), World->ClusterStack, leaves);
             } else if (Rest->m_closestHitFraction > 0) {
                 btCollisionWorld::rayTestSingle(FromT, ToT, o, o->getCollisionShape(), o->getWorldTransform(), *Rest);
             }
@@ -1438,7 +1443,12 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     }
 }
 
-void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    const auto start = std::chrono::steady_clock::now();
+    _impl->Step(dt);
+    _impl->StepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+double PhysicsWorld::StepSeconds() const { return _impl->StepSeconds; }
 std::uint64_t PhysicsWorld::StepCount() const { return _impl->StepCount; }
 int PhysicsWorld::SimulationObjectCount() const { return _impl->World->getNumCollisionObjects(); }
 int PhysicsWorld::OverlappingPairCount() const { return _impl->World->getPairCache()->getNumOverlappingPairs(); }

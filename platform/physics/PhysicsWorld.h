@@ -42,6 +42,8 @@ public:
     std::uint64_t StepCount() const;
     // Objects the simulation walks each step (static boxes share theirs) and pairs it tracks.
     int SimulationObjectCount() const;
+    // Wall-clock seconds spent in Step so far, for measuring the simulation's share of a frame.
+    double StepSeconds() const;
     int OverlappingPairCount() const;
 
     // Layers 0..31; by default every layer collides with every layer. The matrix is
