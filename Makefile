@@ -10,7 +10,7 @@ ARGS ?=
 DEB_PACKAGES := \
 	build-essential cmake pkg-config \
 	libsdl2-dev libepoxy-dev libglm-dev libbullet-dev \
-	nlohmann-json3-dev libpugixml-dev libstb-dev \
+	nlohmann-json3-dev libsimdjson-dev libpugixml-dev libstb-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-dejavu-core libgl1-mesa-dri libegl1 xvfb xauth
 

@@ -2,19 +2,20 @@
 
 #include "platform/engine/Log.h"
 
-#include <nlohmann/json.hpp>
+#include "game/city/JsonView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <unordered_set>
 
 namespace game {
 
-using Json = nlohmann::json;
+using Json = JsonView;
 
 float GroundData::HeightAt(float x, float z) const {
     if (!heightField || heightField->cols < 2 || heightField->rows < 2) return 0.0f;
@@ -73,23 +74,23 @@ public:
             }
         }
         for (auto it = obj.begin(); it != obj.end(); ++it) {
-            const std::string& key = it.key();
+            const std::string_view key = it.key();
             const auto known = [&](std::initializer_list<const char*> list) {
                 return std::any_of(list.begin(), list.end(), [&](const char* k) { return key == k; });
             };
-            if (!known(required) && !known(optional)) Problem(where, "unknown field '" + key + "'");
+            if (!known(required) && !known(optional)) Problem(where, "unknown field '" + std::string(key) + "'");
         }
         return ok;
     }
 
     static bool Number(const Json& v, float& out) {
         if (!v.is_number()) return false;
-        out = v.get<float>();
+        out = v.AsFloat();
         return std::isfinite(out);
     }
     static bool Integer(const Json& v, int& out) {
         if (!v.is_number_integer()) return false;
-        out = v.get<int>();
+        out = v.AsInt();
         return true;
     }
     static bool Vec(const Json& v, float* out, std::size_t n) {
@@ -128,7 +129,7 @@ public:
     bool ReadBool(const Json& obj, const char* key, const std::string& where, bool& out) {
         if (!obj.contains(key)) return true;
         if (obj[key].is_boolean()) {
-            out = obj[key].get<bool>();
+            out = obj[key].AsBool();
             return true;
         }
         Problem(where, std::string("field '") + key + "' must be true or false");
@@ -137,7 +138,7 @@ public:
     bool ReadString(const Json& obj, const char* key, const std::string& where, std::string& out) {
         if (!obj.contains(key)) return true;
         if (obj[key].is_string()) {
-            out = obj[key].get<std::string>();
+            out = obj[key].AsString();
             return true;
         }
         Problem(where, std::string("field '") + key + "' must be text");
@@ -158,13 +159,14 @@ public:
 
     // The array under `key`, or nothing. A missing list is reported by Fields() with the rest
     // of its object, so only a wrongly typed one is reported here.
-    const Json* List(const Json& root, const char* key) {
-        if (!root.contains(key)) return nullptr;
-        if (!root[key].is_array()) {
+    std::optional<Json> List(const Json& root, const char* key) {
+        if (!root.contains(key)) return std::nullopt;
+        Json list = root[key];
+        if (!list.is_array()) {
             Problem("", std::string("field '") + key + "' must be a list");
-            return nullptr;
+            return std::nullopt;
         }
-        return &root[key];
+        return list;
     }
 
     static std::string At(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
@@ -207,7 +209,7 @@ LocationData Reader::Read(const Json& root) {
     ReadString(root, "character", "", data.character);
     if (root.contains("seed")) {
         if (root["seed"].is_number_unsigned()) {
-            data.seed = root["seed"].get<std::uint64_t>();
+            data.seed = root["seed"].AsUint64();
         } else {
             Problem("", "field 'seed' must be a whole number");
         }
@@ -255,7 +257,7 @@ void Reader::ReadGround(const Json& root, LocationData& data) {
 }
 
 void Reader::ReadGeometry(const Json& root, LocationData& data) {
-    if (const Json* list = List(root, "palette")) {
+    if (const std::optional<Json> list = List(root, "palette")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             glm::vec3 c;
             if (Vec3((*list)[i], c)) {
@@ -266,7 +268,7 @@ void Reader::ReadGeometry(const Json& root, LocationData& data) {
             }
         }
     }
-    if (const Json* list = List(root, "areas")) {
+    if (const std::optional<Json> list = List(root, "areas")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& e = (*list)[i];
             const std::string where = At("areas", i);
@@ -276,7 +278,7 @@ void Reader::ReadGeometry(const Json& root, LocationData& data) {
             data.areas.push_back(std::move(a));
         }
     }
-    if (const Json* list = List(root, "barriers")) {
+    if (const std::optional<Json> list = List(root, "barriers")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& e = (*list)[i];
             const std::string where = At("barriers", i);
@@ -290,7 +292,7 @@ void Reader::ReadGeometry(const Json& root, LocationData& data) {
             data.barriers.push_back(std::move(b));
         }
     }
-    if (const Json* list = List(root, "intersections")) {
+    if (const std::optional<Json> list = List(root, "intersections")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& e = (*list)[i];
             std::string where = At("intersections", i);
@@ -319,7 +321,7 @@ void Reader::ReadGeometry(const Json& root, LocationData& data) {
     }
     std::unordered_set<int> junctions;
     for (const IntersectionData& x : data.intersections) junctions.insert(x.id);
-    if (const Json* list = List(root, "roads")) {
+    if (const std::optional<Json> list = List(root, "roads")) {
         static const std::pair<const char*, RoadMarking> kMarkings[] = {{"none", RoadMarking::None},
                                                                        {"dashed", RoadMarking::Dashed},
                                                                        {"solid", RoadMarking::Solid},
@@ -359,7 +361,7 @@ void Reader::ReadGeometry(const Json& root, LocationData& data) {
             data.roads.push_back(std::move(r));
         }
     }
-    if (const Json* list = List(root, "buildings")) {
+    if (const std::optional<Json> list = List(root, "buildings")) {
         data.buildings.reserve(list->size());
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& e = (*list)[i];
@@ -387,7 +389,7 @@ void Reader::ReadGeometry(const Json& root, LocationData& data) {
             data.buildings.push_back(b);
         }
     }
-    if (const Json* list = List(root, "furniture")) {
+    if (const std::optional<Json> list = List(root, "furniture")) {
         static const std::pair<const char*, FurnitureKind> kKinds[] = {
             {"lamp", FurnitureKind::Lamp},       {"tree", FurnitureKind::Tree},       {"bush", FurnitureKind::Bush},
             {"bench", FurnitureKind::Bench},     {"bin", FurnitureKind::Bin},         {"hydrant", FurnitureKind::Hydrant},
@@ -414,7 +416,7 @@ void Reader::ReadGeometry(const Json& root, LocationData& data) {
 }
 
 void Reader::ReadNavigation(const Json& root, LocationData& data) {
-    const Json* list = List(root, "navPoints");
+    const std::optional<Json> list = List(root, "navPoints");
     if (!list) return;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -468,7 +470,7 @@ bool Reader::ReadStart(const Json& e, const std::string& where, StartPointData& 
 }
 
 void Reader::ReadPoints(const Json& root, LocationData& data) {
-    if (const Json* list = List(root, "startPoints")) {
+    if (const std::optional<Json> list = List(root, "startPoints")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             StartPointData s;
             const std::string where = At("startPoints", i);
@@ -478,7 +480,7 @@ void Reader::ReadPoints(const Json& root, LocationData& data) {
         }
     }
     auto pickups = [&](const char* key, std::vector<PickupPointData>& out, bool heading) {
-        const Json* list = List(root, key);
+        const std::optional<Json> list = List(root, key);
         if (!list) return;
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& e = (*list)[i];
@@ -516,7 +518,7 @@ void Reader::ReadPoints(const Json& root, LocationData& data) {
 }
 
 void Reader::ReadTraffic(const Json& root, LocationData& data) {
-    if (const Json* list = List(root, "trafficRoutes")) {
+    if (const std::optional<Json> list = List(root, "trafficRoutes")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& e = (*list)[i];
             const std::string where = At("trafficRoutes", i);
@@ -529,7 +531,7 @@ void Reader::ReadTraffic(const Json& root, LocationData& data) {
             data.trafficRoutes.push_back(std::move(r));
         }
     }
-    if (const Json* list = List(root, "trafficSpawnPoints")) {
+    if (const std::optional<Json> list = List(root, "trafficSpawnPoints")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& e = (*list)[i];
             const std::string where = At("trafficSpawnPoints", i);
@@ -608,16 +610,19 @@ std::string FileName(std::string_view path) { return std::filesystem::path(std::
 std::optional<LocationData> ParseLocation(std::string_view text, std::string_view sourceName, std::vector<std::string>* problems) {
     Reader reader{std::string(sourceName), problems};
     try {
-        const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-        if (root.is_discarded()) {
-            reader.Problem("", "is not valid JSON");
+        simdjson::dom::parser parser;
+        const simdjson::padded_string padded(text);
+        simdjson::dom::element root;
+        if (const auto error = parser.parse(padded).get(root); error) {
+            reader.Problem("", std::string("is not valid JSON (") + simdjson::error_message(error) + ")");
             return std::nullopt;
         }
-        if (!root.is_object()) {
+        const Json view(root);
+        if (!view.is_object()) {
             reader.Problem("", "is not a JSON object");
             return std::nullopt;
         }
-        return reader.Read(root);
+        return reader.Read(view);
     } catch (const std::exception& e) {
         // The reader checks types before it reads; this only guards the subsystem border.
         reader.Problem("", std::string("could not be read: ") + e.what());
