@@ -11,4 +11,10 @@ void AdmobController::ShowRewardedVideo(Action onAnyResult, Action onSuccess, Ac
     if (onFailed) onFailed();
 }
 
+void AdmobController::ShowInterstitial(InterstitialType type) {
+    (void)type;
+    // No full-screen format is loaded yet: the request is counted and nothing is shown.
+    ++_interstitialRequests;
+}
+
 }  // namespace game

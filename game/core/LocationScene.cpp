@@ -29,6 +29,7 @@
 #include "game/progress/ExperienceConfig.h"
 #include "game/progress/ExperienceController.h"
 #include "game/progress/RankIconsConfig.h"
+#include "game/quests/DailyQuestManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -158,6 +159,12 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     auto* navigation = navigationObject->AddComponent<NavigationController>();
     navigation->Init(navPoints);
     auto* experience = GameObject::Create("ExperienceController", &controllers->GetTransform())->AddComponent<ExperienceController>();
+    auto* quests = GameObject::Create("DailyQuestManager", &controllers->GetTransform())->AddComponent<DailyQuestManager>();
+    // Progress reports: a level gained and a race won count for the daily quests.
+    Ref<DailyQuestManager> questsRef(quests);
+    experience->SetQuestReport([questsRef](DailyQuestType type, int amount) {
+        if (DailyQuestManager* q = questsRef.Get()) q->HandleQuestEvent(type, amount);
+    });
     GameObject* missionSpawn = GameObject::Create("PointSpawnMission", &controllers->GetTransform());
     auto* missions = GameObject::Create("MissionController", &controllers->GetTransform())->AddComponent<MissionController>();
     if (options.autopilot) {
@@ -171,6 +178,9 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     const LocationInterface screens = BuildLocationInterface();
     ConnectLocationInterface(screens, *carController, cityController);
     BindRaceScreens(*missions, screens);
+    missions->hooks.reportWinRace = [questsRef] {
+        if (DailyQuestManager* q = questsRef.Get()) q->HandleQuestEvent(DailyQuestType::WinRace, 1);
+    };
     if (screens.minimap) {
         // The map marks where the current task leads: the pickup in free ride, the checkpoint in a race.
         Ref<MissionController> missionRef(missions);
@@ -193,6 +203,8 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     root->_cityController = cityController;
     root->_navigationController = navigation;
     root->_experienceController = experience;
+    root->_dailyQuestManager = quests;
+    root->_dailyQuestsConfig = std::make_shared<const ConfigDailyQuests>();
     root->_objectsPool = pool;
     root->_trafficController = traffic;
     root->_pointSpawnMission = missionSpawn;

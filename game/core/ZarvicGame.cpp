@@ -1,5 +1,7 @@
 #include "game/core/ZarvicGame.h"
 
+#include "game/quests/DailyQuestManager.h"
+
 #include <algorithm>
 
 #include "game/car/CarController.h"
@@ -27,6 +29,7 @@ void ZarvicGame::StartGame() {
     }
     if (gm->CurrentTypeLocation() == TypeLocationEnum::None) gm->SetLocation(TypeLocationEnum::Location1);
     if (ExperienceController* xp = _experienceController.Get()) xp->Init(_experienceConfig, _rankIconsConfig);
+    if (DailyQuestManager* quests = _dailyQuestManager.Get()) quests->Init(_dailyQuestsConfig);
     MissionController* missions = _missionController.Get();
     if (missions) missions->Init(_missionsConfig, _missionsCityConfig);
     if (CityController* city = _cityController.Get()) {

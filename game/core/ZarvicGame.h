@@ -20,6 +20,8 @@ namespace game {
 class CarController;
 class CityController;
 class ExperienceConfig;
+class ConfigDailyQuests;
+class DailyQuestManager;
 class ExperienceController;
 class MissionController;
 class NavigationController;
@@ -41,6 +43,7 @@ public:
     CityController* GetCityController() const { return _cityController.Get(); }
     NavigationController* GetNavigationController() const { return _navigationController.Get(); }
     ExperienceController* GetExperienceController() const { return _experienceController.Get(); }
+    DailyQuestManager* GetDailyQuestManager() const { return _dailyQuestManager.Get(); }
     ObjectsPool* GetObjectsPool() const { return _objectsPool.Get(); }
     TrafficController* GetTrafficController() const { return _trafficController.Get(); }
     Transform* PointSpawnMission() const { return _pointSpawnMission ? &_pointSpawnMission->GetTransform() : nullptr; }
@@ -58,6 +61,7 @@ public:
     std::shared_ptr<const CarsConfig> _carsConfig;
     std::shared_ptr<const ColorConfig> _colorConfig;
     std::shared_ptr<const ExperienceConfig> _experienceConfig;
+    std::shared_ptr<const ConfigDailyQuests> _dailyQuestsConfig;
     std::shared_ptr<const RankIconsConfig> _rankIconsConfig;
     std::shared_ptr<const MissionsConfig> _missionsConfig;
     std::shared_ptr<const MissionsCityConfig> _missionsCityConfig;
@@ -66,6 +70,7 @@ public:
     Ref<CityController> _cityController;
     Ref<NavigationController> _navigationController;
     Ref<ExperienceController> _experienceController;
+    Ref<DailyQuestManager> _dailyQuestManager;
     Ref<ObjectsPool> _objectsPool;
     Ref<TrafficController> _trafficController;
     Ref<GameObject> _pointSpawnMission;

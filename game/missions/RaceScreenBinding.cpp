@@ -1,5 +1,6 @@
 #include "game/missions/RaceScreenBinding.h"
 
+#include "game/ads/AdmobController.h"
 #include "game/gui/GUIController.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/MissionTimeAttack.h"
@@ -73,6 +74,7 @@ void BindRaceScreens(MissionController& controller, const LocationInterface& scr
         ShowStartRace(std::move(startRace));
         if (ScreenGame* s = hud.Get(); s && GUIController::IsAwake()) GUIController::Instance()->ShowScreen(*s, false);
     };
+    h.requestInterstitial = [] { AdmobController::Instance()->ShowInterstitial(InterstitialType::Interstitial); };
     h.showWin = [] { ShowWin(); };
     h.showFail = [] { ShowFail(); };
     if (ScreenGame* s = hud.Get()) {

@@ -1,6 +1,7 @@
 // Career time attacks through the real scenes: won by the autopilot, lost by standing still.
 #include <gtest/gtest.h>
 
+#include "game/ads/AdmobController.h"
 #include "game/car/CarController.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
@@ -8,6 +9,7 @@
 #include "game/core/ZarvicGame.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionController.h"
+#include "game/quests/DailyQuestManager.h"
 #include "tests/support/GameFixture.h"
 #include "platform/engine/Random.h"
 
@@ -40,6 +42,12 @@ TEST_F(CareerFlowTest, TheAutopilotWinsTheFirstMissionAndTheProfileRecordsIt) {
     Play("Location1", 0, true);
     ASSERT_TRUE(RunUntil([&] { return Current()->RaceStarted(); }, 900));
     EXPECT_EQ(GameManager::Instance()->CurrentStateGame(), StateGameEnum::Game);
+    // The task's start asked for an ordinary interstitial (none is loaded, so none showed).
+    EXPECT_EQ(AdmobController::Instance()->InterstitialRequests(), 1);
+    // A daily quest set as the quest screen would have left it: the win counts for its quest.
+    ASSERT_NE(root->GetDailyQuestManager(), nullptr);
+    root->GetDailyQuestManager()->FillQuests({{DailyQuestType::ChangeColor, 0, 1, false, false},
+                                              {DailyQuestType::WinRace, 0, 2, false, false}});
     const int writes = DataManager::Instance()->WriteCount();
     ASSERT_TRUE(RunUntil([&] { return Current()->RaceFinished(); }, 60 * 240));
     const int moneyAtFinish = DataManager::Instance()->Money();
@@ -54,6 +62,10 @@ TEST_F(CareerFlowTest, TheAutopilotWinsTheFirstMissionAndTheProfileRecordsIt) {
     EXPECT_EQ(DataManager::Instance()->Money(), moneyAtFinish + info._rewardMission);
     EXPECT_EQ(DataManager::Instance()->PlayerData().Experience, xpAtFinish + info._xpReward);
     EXPECT_EQ(LogCount("<color=#00FF00>Finish Success</color>"), 1);  // once
+    const auto& quests = DataManager::Instance()->PlayerData().DailyQuestInfoObject.DailyQuestInfos();
+    ASSERT_EQ(quests.size(), 2u);
+    EXPECT_EQ(quests[0], (DailyQuestInfo{DailyQuestType::ChangeColor, 0, 1, false, false}));
+    EXPECT_EQ(quests[1], (DailyQuestInfo{DailyQuestType::WinRace, 1, 2, false, false}));
 }
 
 TEST_F(CareerFlowTest, StandingStillRunsOutOfTimeAndLeavesTheProfileAlone) {
