@@ -79,7 +79,7 @@ private:
         uint32_t firstCell;  // into _blockCells
         uint32_t cellCount;
     };
-    static constexpr int32_t kBlockSpan = 8;
+    static constexpr int32_t kBlockSpan = 4;
 
     void Rebuild();
 
