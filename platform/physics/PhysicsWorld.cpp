@@ -993,9 +993,26 @@ struct PhysicsWorld::Impl {
                 // signs serve in their trees too; the walk's stack is kept between rays.
                 tree->rayTestInternal(tree->m_root, From, From + Dir * Length, m_rayDirectionInverse, m_signs, Length,
                                       btVector3(0, 0, 0), btVector3(0, 0, 0), World->ClusterStack, leaves);
+            } else if (IsBoxCompound(*o)) {
+                // A moving body made of boxes (every car): each part exactly, like the boxes above.
+                const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+                for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                    const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+                    Box(o, i, o->getWorldTransform() * compound->getChildTransform(i), box->getHalfExtentsWithMargin());
+                }
             } else if (Rest->m_closestHitFraction > 0) {
                 btCollisionWorld::rayTestSingle(FromT, ToT, o, o->getCollisionShape(), o->getWorldTransform(), *Rest);
             }
+            return true;
+        }
+
+        static bool IsBoxCompound(const btCollisionObject& o) {
+            const btCollisionShape* shape = o.getCollisionShape();
+            if (!shape || !shape->isCompound()) return false;
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (compound->getNumChildShapes() == 0 || compound->getNumChildShapes() > 16) return false;
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
             return true;
         }
 
