@@ -994,11 +994,14 @@ struct PhysicsWorld::Impl {
                 tree->rayTestInternal(tree->m_root, From, From + Dir * Length, m_rayDirectionInverse, m_signs, Length,
                                       btVector3(0, 0, 0), btVector3(0, 0, 0), World->ClusterStack, leaves);
             } else if (IsBoxCompound(*o)) {
-                // A moving body made of boxes (every car): each part exactly, like the boxes above.
+                // A moving body made of boxes (every car): each part exactly, like the boxes above,
+                // except that a part the ray starts in is not hit (as the convex cast had it: a
+                // ray from a point inside a car looks past that car).
                 const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
                 for (int i = 0; i < compound->getNumChildShapes(); ++i) {
                     const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
-                    Box(o, i, o->getWorldTransform() * compound->getChildTransform(i), box->getHalfExtentsWithMargin());
+                    Box(o, i, o->getWorldTransform() * compound->getChildTransform(i), box->getHalfExtentsWithMargin(),
+                        false);
                 }
             } else if (Rest->m_closestHitFraction > 0) {
                 btCollisionWorld::rayTestSingle(FromT, ToT, o, o->getCollisionShape(), o->getWorldTransform(), *Rest);
@@ -1016,7 +1019,8 @@ struct PhysicsWorld::Impl {
             return true;
         }
 
-        void Box(const btCollisionObject* o, int child, const btTransform& t, const btVector3& h) {
+        void Box(const btCollisionObject* o, int child, const btTransform& t, const btVector3& h,
+                 bool fromInside = true) {
             const btVector3 lo = t.invXform(From);
             const btVector3 ld = t.getBasis().transpose() * Dir;
             float enter = -1e30f;
@@ -1043,6 +1047,7 @@ struct PhysicsWorld::Impl {
                 exit = std::min(exit, b);
             }
             if (exit < std::max(enter, 0.0f) || enter > Length) return;
+            if (enter < 0.0f && !fromInside) return;
             const float distance = std::max(enter, 0.0f);  // from inside: at once, like the convex cast
             if (distance >= Best) return;
             Best = distance;

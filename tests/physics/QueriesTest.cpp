@@ -123,6 +123,26 @@ TEST(Raycast, HitsATriangleMeshWithItsFaceNormal) {
     EXPECT_GT(glm::dot(hit.Normal, expected), 0.9999f);
 }
 
+// A ray that starts inside a moving body looks past it (traffic checks its own line of sight
+// from where a car may stand); from outside, the same body is hit on its face.
+TEST(Raycast, FromInsideAMovingBodyItSeesWhatLiesBeyond) {
+    PhysicsWorld world;
+    BodyDesc car = physics_test::DynamicBox({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 2.0f});
+    car.UseGravity = false;
+    const BodyId body = world.CreateBody(car);
+    BodyDesc wall;
+    wall.Position = {0.0f, 0.0f, 10.0f};
+    wall.Colliders.push_back(ColliderDesc::Box({5.0f, 5.0f, 0.5f}));
+    const BodyId wallId = world.CreateBody(wall);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f}, 50.0f, hit));
+    EXPECT_EQ(hit.Collider.Body, wallId);
+    EXPECT_NEAR(hit.Distance, 9.5f, 1e-3f);
+    ASSERT_TRUE(world.Raycast({0.0f, 0.5f, -10.0f}, {0.0f, 0.0f, 1.0f}, 50.0f, hit));
+    EXPECT_EQ(hit.Collider.Body, body);
+    EXPECT_NEAR(hit.Distance, 8.0f, 1e-3f);
+}
+
 // One prepared mesh behind several bodies (made off the main thread in a city build), and
 // bad triangles left out of it rather than poisoning the search tree.
 TEST(Raycast, APreparedMeshServesEveryBodyItIsGivenTo) {
