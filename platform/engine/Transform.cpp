@@ -57,14 +57,12 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 void Transform::MarkDirty() {
     if (_dirty) return;
     _dirty = true;
-    ++_version;
     _owner.NoteChange();
     for (const auto& child : _owner.Children()) child->GetTransform().MarkDirty();
 }
 
 void Transform::MarkTreeDirty() {
     _dirty = true;
-    ++_version;
     _owner.NoteChange();
     for (const auto& child : _owner.Children()) child->GetTransform().MarkTreeDirty();
 }

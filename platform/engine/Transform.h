@@ -68,11 +68,9 @@ public:
     void SetAsFirstSibling();
     Transform& Root();
 
-    // Internal: a change of this transform or of an ancestor invalidates the cached matrix.
+    // Internal: a change of this transform or of an ancestor invalidates the cached matrix (and
+    // notes the owner's change for whoever watches it).
     void MarkDirty();
-    // Grows whenever the world matrix may have changed since it was last read, so a consumer
-    // that reads the matrix together with the version can skip unchanged transforms cheaply.
-    std::uint32_t Version() const { return _version; }
     void MarkTreeDirty();  // after a move in the hierarchy
 
 private:
@@ -82,7 +80,6 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
     mutable bool _dirty = true;
-    std::uint32_t _version = 0;
 };
 
 // Rotation helpers used everywhere: Euler angles in degrees, applied Z, then X, then Y.

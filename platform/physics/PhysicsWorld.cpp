@@ -925,6 +925,8 @@ struct PhysicsWorld::Impl {
         int Child = -1;
         btVector3 Normal{0, 0, 0};
 
+        // The ray pass filters objects before it hands them over; this answers the simulation
+        // the same way should it ask about the parts of what it was given.
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return !IsStandaloneBox(*o) && !IsCluster(*o) && World->QueryAccepts(*o, LayerMask, Triggers, ExcludeBody);

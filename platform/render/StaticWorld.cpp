@@ -144,35 +144,27 @@ void StaticWorld::Rebuild() {
     };
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
 
+    // Runs: consecutive instances of one group in one cell, numbered in group order and listed
+    // under their cell, so a view visits only the runs of the cells it sees.
+    _runRefs.clear();
+    _cellRunsBegin.assign(_cells.size() + 1, 0);
     _instances.reserve(order.size());
     _bounds.reserve(order.size());
     for (const uint32_t i : order) {
         const Object& o = _objects[i];
         if (_groups.empty() || _groups.back().mesh != o.mesh || _groups.back().blend != o.blend ||
             _groups.back().mirrored != o.mirrored || _groups.back().layers != o.layers) {
-            _groups.push_back(Group{o.mesh, o.blend, o.mirrored, o.layers, {}});
+            _groups.push_back(Group{o.mesh, o.blend, o.mirrored, o.layers, 0});
         }
-        auto& runs = _groups.back().runs;
-        const auto position = static_cast<uint32_t>(_instances.size());
-        if (runs.empty() || runs.back().cell != cellOf[i]) {
-            runs.push_back(Run{cellOf[i], position, 0});
+        const auto group = static_cast<uint32_t>(_groups.size() - 1);
+        if (_runRefs.empty() || _runRefs.back().group != group || _runRefs.back().cell != cellOf[i]) {
+            _runRefs.push_back(RunRef{group, cellOf[i], static_cast<uint32_t>(_instances.size()), 0});
+            ++_cellRunsBegin[cellOf[i] + 1];
         }
-        ++runs.back().count;
+        ++_runRefs.back().count;
+        ++_groups.back().objectCount;
         _instances.push_back(o.instance);
         _bounds.push_back(o.worldBounds);
-    }
-
-    // Every run, numbered in group order, listed under its cell: a view visits only the runs
-    // of the cells it sees.
-    _runRefs.clear();
-    _cellRunsBegin.assign(_cells.size() + 1, 0);
-    for (uint32_t g = 0; g < _groups.size(); ++g) {
-        _groups[g].objectCount = 0;
-        for (const Run& run : _groups[g].runs) {
-            _runRefs.push_back(RunRef{g, run.cell, run.begin, run.count});
-            ++_cellRunsBegin[run.cell + 1];
-            _groups[g].objectCount += run.count;
-        }
     }
     for (size_t c = 0; c < _cells.size(); ++c) {
         _cellRunsBegin[c + 1] += _cellRunsBegin[c];

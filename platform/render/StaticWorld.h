@@ -54,17 +54,11 @@ private:
         Bounds worldBounds;
         InstanceData instance;
     };
-    struct Run {
-        uint32_t cell;
-        uint32_t begin;
-        uint32_t count;
-    };
     struct Group {
         MeshId mesh;
         BlendMode blend;
         bool mirrored;
         uint32_t layers;
-        std::vector<Run> runs;
         uint32_t objectCount = 0;
     };
     struct RunRef {
