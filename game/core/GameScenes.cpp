@@ -1,5 +1,6 @@
 #include "game/core/GameScenes.h"
 
+#include "game/achievements/AchievementConfig.h"
 #include "game/ads/Bootstrapper.h"
 #include "game/core/LoadingScenes.h"
 #include "game/core/MainMenuGame.h"
@@ -12,6 +13,8 @@
 #include "game/progress/RankIconsConfig.h"
 #include "game/gui/MenuInterface.h"
 #include "game/missions/LocationConfig.h"
+#include "game/missions/MissionController.h"
+#include "game/missions/MissionsConfig.h"
 
 namespace game {
 
@@ -35,6 +38,7 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         auto* mc = creator->AddComponent<ManagersCreator>();
         mc->_clearProfile = options.clearProfile;
         mc->_defaultProfile = DefaultProfile::Load();
+        mc->_achievementConfig = AchievementConfig::Load();
         creator->SetActive(true);
         auto* menu = GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>();
         menu->openScreenOnStart = options.openScreen;
@@ -44,6 +48,8 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         menu->_experienceController = GameObject::Create("ExperienceController")->AddComponent<ExperienceController>();
         menu->_experienceConfig = ExperienceConfig::Load();
         menu->_rankIconsConfig = RankIconsConfig::Load();
+        menu->_missionsConfig = MissionsConfig::Load();
+        menu->_missionController = GameObject::Create("MissionController")->AddComponent<MissionController>();
         GameObject::Create("MenuBackdrop")->AddComponent<MenuBackdrop>();
         BuildMenuInterface();
     });

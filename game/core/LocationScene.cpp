@@ -1,5 +1,6 @@
 #include "game/core/LocationScene.h"
 
+#include "game/achievements/AchievementsController.h"
 #include "game/car/Autopilot.h"
 #include "game/car/CarController.h"
 #include "game/car/CarFactory.h"
@@ -160,7 +161,8 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     navigation->Init(navPoints);
     auto* experience = GameObject::Create("ExperienceController", &controllers->GetTransform())->AddComponent<ExperienceController>();
     auto* quests = GameObject::Create("DailyQuestManager", &controllers->GetTransform())->AddComponent<DailyQuestManager>();
-    // Progress reports: a level gained and a race won count for the daily quests.
+    // Progress reports: a level gained and a race won count for the daily quests; a race won
+    // also counts towards its achievement (bound below).
     Ref<DailyQuestManager> questsRef(quests);
     experience->SetQuestReport([questsRef](DailyQuestType type, int amount) {
         if (DailyQuestManager* q = questsRef.Get()) q->HandleQuestEvent(type, amount);
@@ -180,6 +182,7 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     BindRaceScreens(*missions, screens);
     missions->hooks.reportWinRace = [questsRef] {
         if (DailyQuestManager* q = questsRef.Get()) q->HandleQuestEvent(DailyQuestType::WinRace, 1);
+        AchievementsController::Instance()->Increment(StatisticValues::WinFirstRace, 1);
     };
     if (screens.minimap) {
         // The map marks where the current task leads: the pickup in free ride, the checkpoint in a race.

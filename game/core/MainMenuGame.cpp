@@ -1,5 +1,10 @@
 #include "game/core/MainMenuGame.h"
 
+#include <array>
+#include <utility>
+
+#include "game/achievements/AchievementsController.h"
+#include "game/core/DataManager.h"
 #include "game/core/DebugLogger.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundBridge.h"
@@ -29,8 +34,9 @@ void MainMenuGame::StartGame() {
     }
     SoundBridge::PlayMusic(_mainAudioClip, 1.0f, true, true, 0.0f, 0.0f);
     if (ExperienceController* xp = _experienceController.Get()) xp->Init(_experienceConfig, _rankIconsConfig);
-    // The other menu controllers (missions, shop, garage, locations, rewards, quests) start here
-    // as they arrive.
+    if (MissionController* missions = _missionController.Get()) missions->Init(_missionsConfig);
+    // The other menu controllers (shop, garage, locations, rewards, quests) start here as they
+    // arrive.
     GUIController* gui = GUIController::IsAwake() ? GUIController::Instance() : nullptr;
     // A mission that could not be played sent the player back here: say why.
     if (const std::string message = MissionController::TakePendingMenuMessage(); !message.empty()) {
@@ -84,9 +90,30 @@ void MainMenuGame::RateUsStep() {
     if (_enteringCounter > 1) DebugLogger::Log("Need ShowRateUS", Color::Green());
 }
 
-// Counts finished locations towards their achievements; needs the mission catalogue and the
-// achievements controller, and does nothing until they exist.
-void MainMenuGame::CheckAchievements() {}
+void MainMenuGame::CheckAchievements() {
+    const MissionController* missions = _missionController.Get();
+    if (!missions) {
+        Log::Error("MainMenuGame has no mission controller: finished cities cannot count for their achievements");
+        return;
+    }
+    static constexpr std::array<std::pair<TypeLocationEnum, StatisticValues>, 4> kCities{{
+        {TypeLocationEnum::Location1, StatisticValues::FinishRaceLoc1},
+        {TypeLocationEnum::Location2, StatisticValues::FinishRaceLoc2},
+        {TypeLocationEnum::Location3, StatisticValues::FinishRaceLoc3},
+        {TypeLocationEnum::Location4, StatisticValues::FinishRaceLoc4},
+    }};
+    DataManager* profile = DataManager::Instance();
+    AchievementsController* achievements = AchievementsController::Instance();
+    // A city, or a catalogue, without missions has nothing to finish: it earns nothing.
+    for (const auto& [location, statistic] : kCities) {
+        const int count = missions->GetCountMissionLocation(location);
+        if (count > 0 && profile->GetCountFinish(location) >= count) achievements->Increment(statistic, 1);
+    }
+    const int all = missions->GetCountMission();
+    if (all > 0 && profile->GetCountCompletedMission() >= all) {
+        achievements->Increment(StatisticValues::FinishAllRace, 1);
+    }
+}
 
 void MainMenuGame::ShowNewRankPopup() {
     SettingsStore& settings = SettingsStore::Get();

@@ -13,6 +13,8 @@ namespace game {
 
 class ExperienceConfig;
 class ExperienceController;
+class MissionController;
+struct MissionsConfig;
 class RankIconsConfig;
 
 class MainMenuGame : public Singleton<MainMenuGame>, public IGame {
@@ -21,6 +23,8 @@ public:
 
     // What the end of the fake loading does: bottom bar, start advertisement, rate-us request.
     void OnFakeLoadingEnd();
+    // Every city whose career is finished, and the whole career once it is, adds 1 to its
+    // achievement counter, at every menu entry.
     void CheckAchievements();
     void ShowNewRankPopup();
 
@@ -39,6 +43,9 @@ public:
     std::shared_ptr<const RankIconsConfig> _rankIconsConfig;
     Ref<ExperienceController> _experienceController;
     ExperienceController* GetExperienceController() const { return _experienceController.Get(); }
+    std::shared_ptr<const MissionsConfig> _missionsConfig;
+    Ref<MissionController> _missionController;
+    MissionController* GetMissionController() const { return _missionController.Get(); }
     std::string openScreenOnStart;  // "settings": opened after the first fake loading
     std::string driveLocationOnStart;  // development drive or play: that city is loaded at once
     TypeModeEnum playModeOnStart = TypeModeEnum::FreeRide;

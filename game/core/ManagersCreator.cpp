@@ -1,5 +1,6 @@
 #include "game/core/ManagersCreator.h"
 
+#include "game/achievements/AchievementsController.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/RuntimeConsoleConfig.h"
@@ -15,7 +16,8 @@ void ManagersCreator::Awake() {
 
     const std::shared_ptr<const RuntimeConsoleConfig> runtimeConfig = RuntimeConsoleConfig::Load();
     GameManager::Instance()->Init(_isDebug, _curStateGame, _musicAudioClip, _musicValue, runtimeConfig);
-    // Achievements, rate-us and analytics managers join here, in that order, as they arrive.
+    AchievementsController::Instance()->Init(_achievementConfig);
+    // Rate-us and analytics managers join here, in that order, as they arrive.
 
     Application::SetSleepTimeout(Application::kNeverSleep);
     Application::SetTargetFrameRate(60);

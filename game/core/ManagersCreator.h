@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/achievements/AchievementConfig.h"
 #include "game/core/Engine.h"
 #include "game/core/ProfileData.h"
 #include "game/core/Types.h"
@@ -26,6 +27,7 @@ public:
     std::string _profileName = "MainProfile";
     bool _clearProfile = false;
     std::shared_ptr<DefaultProfile> _defaultProfile;
+    std::shared_ptr<const AchievementConfig> _achievementConfig;
 };
 
 }  // namespace game

@@ -1,11 +1,13 @@
 // Whole-game runs through the real scenes, headless.
 #include <gtest/gtest.h>
 
+#include "game/achievements/AchievementsController.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScenes.h"
 #include "game/core/MainMenuGame.h"
 #include "game/core/ZarvicGame.h"
+#include "game/missions/MissionController.h"
 #include "game/localization/DTextSource.h"
 #include "platform/services/LocalNotifications.h"
 #include "tests/support/GameFixture.h"
@@ -46,7 +48,10 @@ TEST_F(BootFlowTest, BootGoesThroughTheStartSceneToTheMenuAndStartsItOnce) {
     // The managers live in the persistent scene, made once, profile first.
     std::vector<std::string> persistent;
     for (GameObject* go : Eng().Scenes().PersistentScene().RootObjects()) persistent.push_back(go->Name());
-    EXPECT_EQ(persistent, (std::vector<std::string>{"game::DataManager", "game::GameManager"}));
+    EXPECT_EQ(persistent,
+              (std::vector<std::string>{"game::DataManager", "game::GameManager", "game::AchievementsController"}));
+    EXPECT_EQ(LogCount("Achievements controller started!"), 1);
+    EXPECT_EQ(AchievementsController::Instance()->GetAchievementsTable().size(), 10u);
     EXPECT_EQ(DataManager::Instance()->InitCount(), 1);
     EXPECT_EQ(GameManager::Instance()->InitCount(), 1);
     EXPECT_EQ(GameManager::Instance()->CurrentStateGame(), StateGameEnum::Menu);
@@ -109,6 +114,8 @@ TEST_F(BootFlowTest, LevelAndBackThroughTheLoadingScene) {
     EXPECT_EQ(DataManager::Instance()->InstanceId(), dmId);
     EXPECT_EQ(engine::FindObjectsOfType<GameManager>(true).size(), 1u);
     EXPECT_EQ(engine::FindObjectsOfType<DataManager>(true).size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<AchievementsController>(true).size(), 1u);
+    EXPECT_EQ(LogCount("Achievements controller started!"), 1);
     EXPECT_EQ(GameManager::Instance()->InitCount(), 1);
     EXPECT_EQ(DataManager::Instance()->InitCount(), 1);
 }
@@ -139,6 +146,23 @@ TEST_F(BootFlowTest, ASecondRunShowsTheStartInterstitialFirst) {
     ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() == 1; }));
     Frames(300);
     EXPECT_EQ(Menu()->LastInterstitialRequest(), static_cast<int>(InterstitialType::InterstitialStart));
+}
+
+TEST_F(BootFlowTest, AMenuEntryCountsAFinishedCityTowardsItsAchievement) {
+    BootGame();
+    ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() == 1; }));
+    EXPECT_FALSE(Settings().HasKey("FinishRaceLoc1"));
+    ASSERT_NE(Menu()->GetMissionController(), nullptr);
+    const int missions = Menu()->GetMissionController()->GetCountMissionLocation(TypeLocationEnum::Location1);
+    ASSERT_GT(missions, 0);
+    DataManager::Instance()->CompletedMission(TypeLocationEnum::Location1, missions - 1, true);
+    const auto firstMenu = Menu()->InstanceId();
+    GameManager::Instance()->RestoreMenu();
+    ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->InstanceId() != firstMenu && Menu()->StartCount() == 1; }));
+    EXPECT_EQ(Settings().GetInt("FinishRaceLoc1"), 1);
+    EXPECT_FALSE(Settings().HasKey("FinishRaceLoc2"));
+    EXPECT_FALSE(Settings().HasKey("FinishAllRace"));
+    EXPECT_TRUE(AchievementsController::Instance()->IsEarned(AchievementNames::FinishRaceLoc1));
 }
 
 TEST_F(BootFlowTest, LocationWithoutCatalogueEntryFallsBackToTheFirstCity) {

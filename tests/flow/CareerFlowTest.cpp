@@ -1,6 +1,7 @@
 // Career time attacks through the real scenes: won by the autopilot, lost by standing still.
 #include <gtest/gtest.h>
 
+#include "game/achievements/AchievementsController.h"
 #include "game/ads/AdmobController.h"
 #include "game/car/CarController.h"
 #include "game/core/DataManager.h"
@@ -66,6 +67,9 @@ TEST_F(CareerFlowTest, TheAutopilotWinsTheFirstMissionAndTheProfileRecordsIt) {
     ASSERT_EQ(quests.size(), 2u);
     EXPECT_EQ(quests[0], (DailyQuestInfo{DailyQuestType::ChangeColor, 0, 1, false, false}));
     EXPECT_EQ(quests[1], (DailyQuestInfo{DailyQuestType::WinRace, 1, 2, false, false}));
+    // The win counts towards its achievement, kept in the settings store.
+    EXPECT_EQ(Settings().GetInt("WinFirstRace"), 1);
+    EXPECT_TRUE(AchievementsController::Instance()->IsEarned(AchievementNames::WinFirstRace));
 }
 
 TEST_F(CareerFlowTest, StandingStillRunsOutOfTimeAndLeavesTheProfileAlone) {
@@ -76,6 +80,7 @@ TEST_F(CareerFlowTest, StandingStillRunsOutOfTimeAndLeavesTheProfileAlone) {
     EXPECT_EQ(LogCount("<color=#00FF00>Finish Success</color>"), 0);
     EXPECT_EQ(GameManager::Instance()->CurrentStateGame(), StateGameEnum::Pause);
     EXPECT_EQ(DataManager::Instance()->GetCountFinish(TypeLocationEnum::Location1), 0);
+    EXPECT_FALSE(Settings().HasKey("WinFirstRace"));
 }
 
 }  // namespace
