@@ -11,29 +11,35 @@
 namespace audio {
 namespace {
 
+// Effects are small and wanted again and again: they stay once made. A music track is 2.6 MB
+// and only one plays at a time (it takes some 15 ms to make again), so it is kept only while
+// somebody holds it.
+enum class Keep { Always, WhileHeld };
+
 struct Recipe {
     const char* name;
     bool loop;
+    Keep keep;
     std::vector<float> (*make)();
 };
 
 constexpr std::array kRecipes{
-    Recipe{clips::kClick, false, &recipes::Click},
-    Recipe{clips::kBuy, false, &recipes::Buy},
-    Recipe{clips::kCoin, false, &recipes::Coin},
-    Recipe{clips::kCountdown, false, &recipes::CountdownBeep},
-    Recipe{clips::kGo, false, &recipes::Go},
-    Recipe{clips::kFuel, false, &recipes::FuelGlug},
-    Recipe{clips::kNitro, false, &recipes::NitroWhoosh},
-    Recipe{clips::kCrash, false, &recipes::CrashThud},
-    Recipe{clips::kWin, false, &recipes::WinJingle},
-    Recipe{clips::kFail, false, &recipes::FailSting},
-    Recipe{clips::kRankUp, false, &recipes::RankUpFanfare},
-    Recipe{clips::kEngine, true, &recipes::EngineHum},
-    Recipe{clips::kMenuMusic, true, &recipes::MenuTheme},
-    Recipe{clips::kDriveMusic1, true, &recipes::DriveTrack1},
-    Recipe{clips::kDriveMusic2, true, &recipes::DriveTrack2},
-    Recipe{clips::kDriveMusic3, true, &recipes::DriveTrack3},
+    Recipe{clips::kClick, false, Keep::Always, &recipes::Click},
+    Recipe{clips::kBuy, false, Keep::Always, &recipes::Buy},
+    Recipe{clips::kCoin, false, Keep::Always, &recipes::Coin},
+    Recipe{clips::kCountdown, false, Keep::Always, &recipes::CountdownBeep},
+    Recipe{clips::kGo, false, Keep::Always, &recipes::Go},
+    Recipe{clips::kFuel, false, Keep::Always, &recipes::FuelGlug},
+    Recipe{clips::kNitro, false, Keep::Always, &recipes::NitroWhoosh},
+    Recipe{clips::kCrash, false, Keep::Always, &recipes::CrashThud},
+    Recipe{clips::kWin, false, Keep::Always, &recipes::WinJingle},
+    Recipe{clips::kFail, false, Keep::Always, &recipes::FailSting},
+    Recipe{clips::kRankUp, false, Keep::Always, &recipes::RankUpFanfare},
+    Recipe{clips::kEngine, true, Keep::Always, &recipes::EngineHum},
+    Recipe{clips::kMenuMusic, true, Keep::WhileHeld, &recipes::MenuTheme},
+    Recipe{clips::kDriveMusic1, true, Keep::WhileHeld, &recipes::DriveTrack1},
+    Recipe{clips::kDriveMusic2, true, Keep::WhileHeld, &recipes::DriveTrack2},
+    Recipe{clips::kDriveMusic3, true, Keep::WhileHeld, &recipes::DriveTrack3},
 };
 
 const Recipe* FindRecipe(std::string_view name) {
@@ -44,7 +50,8 @@ const Recipe* FindRecipe(std::string_view name) {
 
 struct Cache {
     std::mutex mutex;
-    std::map<std::string, AudioClipPtr, std::less<>> clips;
+    std::map<std::string, AudioClipPtr, std::less<>> clips;              // Keep::Always
+    std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> held;  // Keep::WhileHeld
     std::set<std::string, std::less<>> reportedUnknown;
 };
 
@@ -59,14 +66,20 @@ AudioClipPtr ClipLibrary::Get(std::string_view name) {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     if (const auto found = cache.clips.find(name); found != cache.clips.end()) return found->second;
+    if (const auto found = cache.held.find(name); found != cache.held.end())
+        if (AudioClipPtr clip = found->second.lock()) return clip;
     const Recipe* recipe = FindRecipe(name);
     if (recipe == nullptr) {
         if (cache.reportedUnknown.emplace(name).second)
             engine::Log::Warning("audio: there is no clip named \"" + std::string(name) + "\"");
         return nullptr;
     }
-    AudioClipPtr clip = AudioClip::Create(recipe->name, 1, recipe->make());
-    cache.clips.emplace(recipe->name, clip);
+    // Synthesized in float, kept as 16-bit samples: half the memory, and below hearing.
+    AudioClipPtr clip = AudioClip::CreateQuantized(recipe->name, 1, recipe->make());
+    if (recipe->keep == Keep::Always)
+        cache.clips.emplace(recipe->name, clip);
+    else
+        cache.held.insert_or_assign(recipe->name, clip);
     return clip;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The game's sounds and music, synthesized in code the first time each is asked for and kept
-// for the rest of the run. Every name below is a clip; the *Music and kEngine clips loop
+// as 16-bit samples: effects for the rest of the run, a music track for as long as anybody
+// (a playing voice, a caller) holds it, after which asking again makes it again, sample for
+// sample the same. Every name below is a clip; the *Music and kEngine clips loop
 // seamlessly, the engine hum is meant to be played with PlayLoop and its pitch following the
 // revolutions (pitch 1 is idle).
 //
@@ -36,7 +38,8 @@ inline constexpr const char* kDriveMusic3 = "music_drive_3";
 
 class ClipLibrary {
 public:
-    // The clip of that name, made on first use; null for an unknown name (logged once per name).
+    // The clip of that name, made on first use (music: on first use since it was last let go);
+    // null for an unknown name (logged once per name).
     static AudioClipPtr Get(std::string_view name);
     // Every name Get knows, in a fixed order.
     static std::vector<std::string> Names();

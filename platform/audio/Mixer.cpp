@@ -25,10 +25,12 @@ float ClampSeconds(float seconds) { return std::isfinite(seconds) && seconds > 0
 
 // Adds one clip's frames, read at `pitch` with linear interpolation, scaled by a gain that
 // ramps from `startGain` to `endGain` over the first `ramp` frames. With `endFade` > 0 the
-// last 1/endFade clip frames also fade to silence. Returns the number of output frames
-// produced before a one-shot ran out (all of them otherwise).
-template <int Channels>
-int MixFrames(const float* src, std::size_t frameCount, bool loop, double& position, float pitch,
+// last 1/endFade clip frames also fade to silence. `unit` turns a stored sample into [-1, 1]
+// terms (1 for floats); it rides on the gain, so float clips mix exactly as they always did.
+// Returns the number of output frames produced before a one-shot ran out (all of them
+// otherwise).
+template <int Channels, typename SampleT>
+int MixFrames(const SampleT* src, float unit, std::size_t frameCount, bool loop, double& position, float pitch,
               float startGain, float endGain, int ramp, double endFade, float* out, int frames) {
     const double length = static_cast<double>(frameCount);
     const double lastFrame = length - 1.0;
@@ -53,18 +55,19 @@ int MixFrames(const float* src, std::size_t frameCount, bool loop, double& posit
             const bool silentNext = edge && index + 1 >= frameCount && !loop;
             gain = i < ramp ? gain + step : endGain;
             const float g =
-                endFade > 0.0 ? gain * static_cast<float>(std::min(1.0, (length - position) * endFade)) : gain;
+                (endFade > 0.0 ? gain * static_cast<float>(std::min(1.0, (length - position) * endFade)) : gain) *
+                unit;
             if constexpr (Channels == 1) {
-                const float a = src[index];
-                const float b = silentNext ? 0.0f : src[next];
+                const float a = static_cast<float>(src[index]);
+                const float b = silentNext ? 0.0f : static_cast<float>(src[next]);
                 const float s = (a + (b - a) * frac) * g;
                 out[2 * i] += s;
                 out[2 * i + 1] += s;
             } else {
-                const float al = src[2 * index];
-                const float ar = src[2 * index + 1];
-                const float bl = silentNext ? 0.0f : src[2 * next];
-                const float br = silentNext ? 0.0f : src[2 * next + 1];
+                const float al = static_cast<float>(src[2 * index]);
+                const float ar = static_cast<float>(src[2 * index + 1]);
+                const float bl = silentNext ? 0.0f : static_cast<float>(src[2 * next]);
+                const float br = silentNext ? 0.0f : static_cast<float>(src[2 * next + 1]);
                 out[2 * i] += (al + (bl - al) * frac) * g;
                 out[2 * i + 1] += (ar + (br - ar) * frac) * g;
             }
@@ -72,6 +75,23 @@ int MixFrames(const float* src, std::size_t frameCount, bool loop, double& posit
         }
     }
     return frames;
+}
+
+// MixFrames for the clip's channel count and sample format.
+int MixClip(const AudioClip& clip, bool loop, double& position, float pitch, float startGain, float endGain,
+            int ramp, double endFade, float* out, int frames) {
+    const std::size_t count = clip.FrameCount();
+    if (clip.SampleFormat() == AudioClip::Format::Pcm16) {
+        const std::int16_t* src = clip.Pcm16Samples().data();
+        constexpr float unit = 1.0f / AudioClip::kPcm16Scale;
+        return clip.Channels() == 1
+                   ? MixFrames<1>(src, unit, count, loop, position, pitch, startGain, endGain, ramp, endFade, out, frames)
+                   : MixFrames<2>(src, unit, count, loop, position, pitch, startGain, endGain, ramp, endFade, out, frames);
+    }
+    const float* src = clip.FloatSamples().data();
+    return clip.Channels() == 1
+               ? MixFrames<1>(src, 1.0f, count, loop, position, pitch, startGain, endGain, ramp, endFade, out, frames)
+               : MixFrames<2>(src, 1.0f, count, loop, position, pitch, startGain, endGain, ramp, endFade, out, frames);
 }
 
 }  // namespace
@@ -230,27 +250,15 @@ void Mixer::MixVoice(Voice& voice, float* out, int frames) {
     if (voice.cut) {
         // Ramp what is still audible down to silence, then the voice is gone.
         const int ramp = std::min(frames, kRampFrames);
-        if (start > 0.0f) {
-            const AudioClip& clip = *voice.clip;
-            if (clip.Channels() == 1)
-                MixFrames<1>(clip.Samples().data(), clip.FrameCount(), voice.loop, voice.position, voice.pitch,
-                             start, 0.0f, ramp, EndFade(voice), out, ramp);
-            else
-                MixFrames<2>(clip.Samples().data(), clip.FrameCount(), voice.loop, voice.position, voice.pitch,
-                             start, 0.0f, ramp, EndFade(voice), out, ramp);
-        }
+        if (start > 0.0f)
+            MixClip(*voice.clip, voice.loop, voice.position, voice.pitch, start, 0.0f, ramp, EndFade(voice), out, ramp);
         voice.appliedGain = 0.0f;
         voice.ended = true;
         return;
     }
     const int ramp = start == target ? 0 : std::min(frames, kRampFrames);
-    const AudioClip& clip = *voice.clip;
     const int produced =
-        clip.Channels() == 1
-            ? MixFrames<1>(clip.Samples().data(), clip.FrameCount(), voice.loop, voice.position, voice.pitch,
-                           start, target, ramp, EndFade(voice), out, frames)
-            : MixFrames<2>(clip.Samples().data(), clip.FrameCount(), voice.loop, voice.position, voice.pitch,
-                           start, target, ramp, EndFade(voice), out, frames);
+        MixClip(*voice.clip, voice.loop, voice.position, voice.pitch, start, target, ramp, EndFade(voice), out, frames);
     voice.appliedGain = target;
     if (produced < frames) voice.ended = true;
 }

@@ -207,7 +207,8 @@ std::vector<float> Render(const Song& song) {
         return kinds;
     });
     // The melody is one voice: its notes never overlap, so runs of them can be written into
-    // the same buffer from several threads at once.
+    // the same buffer from several threads at once. The song is then mixed into that same
+    // buffer, bar by bar, so a whole song is held in float only once.
     const std::vector<Note> notes = ParseMelody(song);
     std::vector<float> lead(total, 0.0f);
     constexpr std::size_t kMelodyParts = 4;
@@ -222,25 +223,26 @@ std::vector<float> Render(const Song& song) {
         }));
     }
 
-    std::vector<float> out(total, 0.0f);
-    for (int bar = 0; bar < song.bars; ++bar) {
-        const Chord& chord = song.chords[static_cast<std::size_t>(bar) % song.chords.size()];
-        if (!HasMelody(song, bar) && song.arp[0] != '\0') AddArpBar(out, song, chord, bar * barFrames, stepFrames);
-    }
     std::vector<std::vector<float>> harmonyBars;
     for (auto& h : harmony) harmonyBars.push_back(h.get());
     const auto drumBars = drums.get();
     for (auto& part : melody) part.get();
+    // Arpeggio notes never cross a bar line, so each bar's arpeggio is made on its own.
+    std::vector<float> arp(static_cast<std::size_t>(barFrames));
+    std::vector<float>& out = lead;
     for (int bar = 0; bar < song.bars; ++bar) {
+        const Chord& chord = song.chords[static_cast<std::size_t>(bar) % song.chords.size()];
+        std::fill(arp.begin(), arp.end(), 0.0f);
+        if (!HasMelody(song, bar) && song.arp[0] != '\0') AddArpBar(arp, song, chord, 0, stepFrames);
         const auto& h = harmonyBars[static_cast<std::size_t>(bar) % harmonyBars.size()];
         const auto& d = drumBars.at(DrumKind(song, bar));
         const std::size_t offset = static_cast<std::size_t>(bar) * static_cast<std::size_t>(barFrames);
         for (std::size_t i = 0; i < static_cast<std::size_t>(barFrames); ++i)
-            out[offset + i] += h[i] + d[i] + lead[offset + i];
+            out[offset + i] = arp[i] + (h[i] + d[i] + out[offset + i]);
     }
     Normalize(out, 0.8f);
     Declick(out);
-    return out;
+    return lead;
 }
 
 Instrument SoftPad() {

@@ -1,7 +1,5 @@
 #include "platform/audio/WavWriter.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -25,9 +23,9 @@ void PutTag(std::vector<char>& out, const char* tag) { out.insert(out.end(), tag
 }  // namespace
 
 bool WriteWav(const AudioClip& clip, const std::string& path) {
-    const auto samples = clip.Samples();
+    const std::size_t samples = clip.SampleCount();
     const auto channels = static_cast<std::uint16_t>(clip.Channels());
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples * sizeof(std::int16_t));
     std::vector<char> bytes;
     bytes.reserve(44 + dataBytes);
     PutTag(bytes, "RIFF");
@@ -43,10 +41,9 @@ bool WriteWav(const AudioClip& clip, const std::string& path) {
     PutU16(bytes, 16);
     PutTag(bytes, "data");
     PutU32(bytes, dataBytes);
-    for (const float s : samples) {
-        const float clamped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-        PutU16(bytes, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767.0f))));
-    }
+    // 16-bit clips go out as they are; floats are rounded the way CreateQuantized rounds them.
+    for (const std::int16_t s : clip.Pcm16Samples()) PutU16(bytes, static_cast<std::uint16_t>(s));
+    for (const float s : clip.FloatSamples()) PutU16(bytes, static_cast<std::uint16_t>(AudioClip::Quantize(s)));
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
@@ -30,9 +33,11 @@ TEST_P(EveryClip, IsSoundAudioThatStartsAndEndsQuietly) {
         EXPECT_LE(length, 2.5f);
     }
 
-    const auto samples = clip->Samples();
+    const std::size_t count = clip->SampleCount();
+    ASSERT_GT(count, 0u);
     float peak = 0.0f;
-    for (const float s : samples) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const float s = clip->Sample(i);
         ASSERT_TRUE(std::isfinite(s)) << name;
         peak = std::max(peak, std::abs(s));
     }
@@ -40,10 +45,12 @@ TEST_P(EveryClip, IsSoundAudioThatStartsAndEndsQuietly) {
     EXPECT_GE(peak, 0.3f) << name << " is nearly silent";
 
     // A jump at either end clicks; for a loop, both ends meet at the seam.
-    EXPECT_LT(std::abs(samples.front()), 0.02f) << name;
-    EXPECT_LT(std::abs(samples.back()), 0.05f) << name;
+    const float first = clip->Sample(0);
+    const float last = clip->Sample(count - 1);
+    EXPECT_LT(std::abs(first), 0.02f) << name;
+    EXPECT_LT(std::abs(last), 0.05f) << name;
     if (ClipLibrary::IsLoop(name)) {
-        EXPECT_LT(std::abs(samples.back() - samples.front()), 0.05f) << name;
+        EXPECT_LT(std::abs(last - first), 0.05f) << name;
     }
 }
 
@@ -53,6 +60,33 @@ INSTANTIATE_TEST_SUITE_P(ClipLibrary, EveryClip, ::testing::ValuesIn(ClipLibrary
 TEST(ClipLibrary, MakesEachClipOnce) {
     const auto first = ClipLibrary::Get(audio::clips::kCoin);
     EXPECT_EQ(ClipLibrary::Get(audio::clips::kCoin), first);
+}
+
+TEST(ClipLibrary, KeepsItsClipsAsSixteenBitSamples) {
+    for (const std::string& name : ClipLibrary::Names()) {
+        const auto clip = ClipLibrary::Get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->SampleFormat(), audio::AudioClip::Format::Pcm16) << name;
+        EXPECT_EQ(clip->SampleBytes(), clip->SampleCount() * 2) << name;
+    }
+}
+
+TEST(ClipLibrary, EffectsStayButMusicIsLetGoAndMadeAgainTheSame) {
+    const std::weak_ptr<const audio::AudioClip> coin = ClipLibrary::Get(audio::clips::kCoin);
+    EXPECT_FALSE(coin.expired()) << "effects stay made";
+
+    auto music = ClipLibrary::Get(audio::clips::kDriveMusic2);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(ClipLibrary::Get(audio::clips::kDriveMusic2), music) << "one copy while it is held";
+    const std::vector<std::int16_t> before(music->Pcm16Samples().begin(), music->Pcm16Samples().end());
+    const std::weak_ptr<const audio::AudioClip> watch = music;
+    music.reset();
+    EXPECT_TRUE(watch.expired()) << "nobody holds the track, so the library let it go";
+
+    const auto again = ClipLibrary::Get(audio::clips::kDriveMusic2);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->SampleCount(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), again->Pcm16Samples().begin()));
 }
 
 TEST(ClipLibrary, MusicAndTheEngineHumLoopButEffectsDoNot) {

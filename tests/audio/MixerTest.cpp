@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Log.h"
 #include "tests/audio/AudioTestClips.h"
@@ -111,6 +112,42 @@ TEST(Mixer, LoopWrapsSeamlessly) {
         for (int i = 0; i < 77; ++i) all.push_back(out[2 * static_cast<std::size_t>(i)]);
     }
     for (std::size_t i = 0; i < all.size(); ++i) ASSERT_FLOAT_EQ(all[i], ramp[i % 100]) << "frame " << i;
+}
+
+TEST(Mixer, SixteenBitClipsMixLikeTheirFloatOriginals) {
+    // A bright, uneven waveform read at odd pitches, through a volume ramp, loop seam and end:
+    // the 16-bit copy must follow the float one to within its rounding.
+    for (const int channels : {1, 2}) {
+        std::vector<float> wave;
+        for (int i = 0; i < 3001 * channels; ++i)
+            wave.push_back(0.9f * std::sin(0.37f * static_cast<float>(i)) * std::cos(0.011f * static_cast<float>(i)));
+        const auto exact = audio::AudioClip::Create("exact", channels, wave);
+        const auto rounded = audio::AudioClip::CreateQuantized("rounded", channels, wave);
+        ASSERT_NE(exact, nullptr);
+        ASSERT_NE(rounded, nullptr);
+        for (const float pitch : {1.0f, 0.73f, 1.9f}) {
+            for (const bool loop : {false, true}) {
+                Mixer a;
+                Mixer b;
+                for (Mixer* m : {&a, &b}) {
+                    m->Play({.clip = m == &a ? exact : rounded, .volume = 0.8f, .pitch = pitch, .loop = loop,
+                             .fadeOutSeconds = 0.01f});
+                    Render(*m, 700);
+                    m->SetVolume(0, 0.3f);
+                }
+                const auto fromFloat = Render(a, 4000);
+                const auto fromPcm = Render(b, 4000);
+                float largest = 0.0f;
+                float worst = 0.0f;
+                for (std::size_t i = 0; i < fromFloat.size(); ++i) {
+                    largest = std::max(largest, std::abs(fromFloat[i]));
+                    worst = std::max(worst, std::abs(fromFloat[i] - fromPcm[i]));
+                }
+                EXPECT_GT(largest, 0.1f) << channels << " channels, pitch " << pitch << ", loop " << loop;
+                EXPECT_LT(worst, 1.0f / 32767.0f) << channels << " channels, pitch " << pitch << ", loop " << loop;
+            }
+        }
+    }
 }
 
 TEST(Mixer, AdvanceEndsVoicesLikeRender) {

@@ -42,7 +42,7 @@ TEST(WavWriter, WritesAPlayablePcmFile) {
         const auto path = dir / ("zarvic_" + c.clip->Name() + ".wav");
         ASSERT_TRUE(audio::WriteWav(*c.clip, path.string()));
         const auto b = ReadAll(path);
-        const std::uint32_t dataBytes = static_cast<std::uint32_t>(c.clip->Samples().size() * 2);
+        const std::uint32_t dataBytes = static_cast<std::uint32_t>(c.clip->SampleCount() * 2);
         ASSERT_EQ(b.size(), 44u + dataBytes);
         EXPECT_TRUE(Tag(b, 0, "RIFF"));
         EXPECT_EQ(U32(b, 4), 36u + dataBytes);
@@ -71,6 +71,20 @@ TEST(WavWriter, SamplesAreScaledAndClamped) {
     EXPECT_EQ(S16(b, 46), -32767);
     EXPECT_EQ(S16(b, 48), 16384);
     EXPECT_EQ(S16(b, 50), 32767);
+    std::filesystem::remove(path);
+}
+
+TEST(WavWriter, SixteenBitClipsAreWrittenAsTheyAre) {
+    const auto clip = audio::AudioClip::CreatePcm16("pcm", 1, {32767, -32768, 5, -1});
+    const auto path = std::filesystem::path(::testing::TempDir()) / "zarvic_pcm_values.wav";
+    ASSERT_TRUE(audio::WriteWav(*clip, path.string()));
+    const auto b = ReadAll(path);
+    ASSERT_EQ(b.size(), 52u);
+    EXPECT_EQ(U32(b, 40), 8u);
+    EXPECT_EQ(S16(b, 44), 32767);
+    EXPECT_EQ(S16(b, 46), -32768);
+    EXPECT_EQ(S16(b, 48), 5);
+    EXPECT_EQ(S16(b, 50), -1);
     std::filesystem::remove(path);
 }
 
