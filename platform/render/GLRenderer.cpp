@@ -94,9 +94,9 @@ public:
 protected:
     bool BackendCreateMesh(MeshId id, const MeshData& mesh) override;
     void BackendReleaseMesh(MeshId id) override;
-    bool BackendCreateTexture(TextureId id, int width, int height, const uint8_t* rgba,
-                              TextureFilter filter) override;
-    bool BackendUpdateTexture(TextureId id, int x, int y, int width, int height, const uint8_t* rgba) override;
+    bool BackendCreateTexture(TextureId id, int width, int height, const uint8_t* pixels, TextureFilter filter,
+                              TextureFormat format) override;
+    bool BackendUpdateTexture(TextureId id, int x, int y, int width, int height, const uint8_t* pixels) override;
     void BackendReleaseTexture(TextureId id) override;
     void BackendRender(const PreparedFrame& frame, const Environment& environment) override;
 
@@ -144,7 +144,11 @@ private:
     GLuint _whiteTexture = 0;
 
     std::unordered_map<uint32_t, GLMesh> _glMeshes;
-    std::unordered_map<uint32_t, GLuint> _glTextures;
+    struct GLTexture {
+        GLuint name = 0;
+        TextureFormat format = TextureFormat::Rgba8;
+    };
+    std::unordered_map<uint32_t, GLTexture> _glTextures;
     bool _hasFrame = false;
     int _frameWidth = 0;
     int _frameHeight = 0;
@@ -159,7 +163,7 @@ GLRenderer::~GLRenderer() {
         glDeleteBuffers(1, &mesh.indices);
     }
     for (auto& [id, texture] : _glTextures) {
-        glDeleteTextures(1, &texture);
+        glDeleteTextures(1, &texture.name);
     }
     const GLuint buffers[] = {_instanceBuffer, _overlayVertices, _overlayIndices};
     glDeleteBuffers(3, buffers);
@@ -270,18 +274,27 @@ void GLRenderer::BackendReleaseMesh(MeshId id) {
     _glMeshes.erase(found);
 }
 
-bool GLRenderer::BackendCreateTexture(TextureId id, int width, int height, const uint8_t* rgba,
-                                      TextureFilter filter) {
-    std::vector<uint8_t> blank;
-    if (rgba == nullptr) {
-        blank.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-        rgba = blank.data();
-    }
+bool GLRenderer::BackendCreateTexture(TextureId id, int width, int height, const uint8_t* pixels,
+                                      TextureFilter filter, TextureFormat format) {
+    const bool alpha = format == TextureFormat::Alpha8;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // Null pixels leave the texture zeroed, as GL itself defines nothing else to stand for.
+    std::vector<uint8_t> blank;
+    if (pixels == nullptr) {
+        blank.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * BytesPerPixel(format), 0);
+        pixels = blank.data();
+    }
+    if (alpha) {
+        // One red channel in memory, read by the shaders as white with that alpha.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     const GLint mode = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
@@ -292,25 +305,26 @@ bool GLRenderer::BackendCreateTexture(TextureId id, int width, int height, const
         glDeleteTextures(1, &texture);
         return false;
     }
-    _glTextures[id.value] = texture;
+    _glTextures[id.value] = GLTexture{texture, format};
     return true;
 }
 
-bool GLRenderer::BackendUpdateTexture(TextureId id, int x, int y, int width, int height, const uint8_t* rgba) {
+bool GLRenderer::BackendUpdateTexture(TextureId id, int x, int y, int width, int height, const uint8_t* pixels) {
     const auto found = _glTextures.find(id.value);
     if (found == _glTextures.end()) {
         return false;
     }
-    glBindTexture(GL_TEXTURE_2D, found->second);
+    glBindTexture(GL_TEXTURE_2D, found->second.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const GLenum layout = found->second.format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, layout, GL_UNSIGNED_BYTE, pixels);
     return true;
 }
 
 void GLRenderer::BackendReleaseTexture(TextureId id) {
     const auto found = _glTextures.find(id.value);
     if (found != _glTextures.end()) {
-        glDeleteTextures(1, &found->second);
+        glDeleteTextures(1, &found->second.name);
         _glTextures.erase(found);
     }
 }
@@ -533,7 +547,7 @@ void GLRenderer::RenderOverlay(const PreparedFrame& frame) {
     GLuint boundTexture = 0;
     for (const OverlayBatch& batch : frame.overlayBatches) {
         const auto found = _glTextures.find(batch.texture.value);
-        const GLuint texture = found != _glTextures.end() ? found->second : _whiteTexture;
+        const GLuint texture = found != _glTextures.end() ? found->second.name : _whiteTexture;
         if (texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture = texture;

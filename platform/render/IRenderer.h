@@ -11,6 +11,7 @@
 // Static objects (AddStatic) stay registered across frames and are drawn by every camera
 // whose culling mask meets their layers.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -30,6 +31,11 @@
 namespace render {
 
 enum class TextureFilter { Linear = 0, Nearest = 1 };
+// Rgba8: four bytes a pixel. Alpha8: one byte a pixel, read as white with that alpha (the
+// interface atlas, whose colour is always white): a quarter of the memory, here and in the driver.
+enum class TextureFormat { Rgba8 = 0, Alpha8 = 1 };
+
+inline size_t BytesPerPixel(TextureFormat format) { return format == TextureFormat::Alpha8 ? 1 : 4; }
 
 class IRenderer {
 public:
@@ -43,12 +49,15 @@ public:
     virtual void ReleaseMesh(MeshId mesh) = 0;
     virtual std::optional<Bounds> GetMeshBounds(MeshId mesh) const = 0;
 
-    // Textures: RGBA8, rows from top to bottom, width * height * 4 bytes.
-    virtual TextureId CreateTexture(int width, int height, std::span<const uint8_t> rgba,
-                                    TextureFilter filter = TextureFilter::Linear) = 0;
-    // Replaces a rectangle of an existing texture; false when it does not fit.
+    // Textures: rows from top to bottom, width * height * BytesPerPixel(format) bytes (none:
+    // transparent black, or zero alpha).
+    virtual TextureId CreateTexture(int width, int height, std::span<const uint8_t> pixels,
+                                    TextureFilter filter = TextureFilter::Linear,
+                                    TextureFormat format = TextureFormat::Rgba8) = 0;
+    // Replaces a rectangle of an existing texture with pixels of the texture's own format;
+    // false when it does not fit.
     virtual bool UpdateTexture(TextureId texture, int x, int y, int width, int height,
-                               std::span<const uint8_t> rgba) = 0;
+                               std::span<const uint8_t> pixels) = 0;
     virtual void ReleaseTexture(TextureId texture) = 0;
 
     // Static objects (buildings, street furniture): registered once, culled per cell,

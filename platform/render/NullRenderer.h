@@ -14,7 +14,9 @@ public:
 protected:
     bool BackendCreateMesh(MeshId, const MeshData&) override { return true; }
     void BackendReleaseMesh(MeshId) override {}
-    bool BackendCreateTexture(TextureId, int, int, const uint8_t*, TextureFilter) override { return true; }
+    bool BackendCreateTexture(TextureId, int, int, const uint8_t*, TextureFilter, TextureFormat) override {
+        return true;
+    }
     bool BackendUpdateTexture(TextureId, int, int, int, int, const uint8_t*) override { return true; }
     void BackendReleaseTexture(TextureId) override {}
     void BackendRender(const PreparedFrame&, const Environment&) override {}

@@ -63,27 +63,28 @@ std::optional<Bounds> RendererCore::GetMeshBounds(MeshId mesh) const {
     return found->second.bounds;
 }
 
-TextureId RendererCore::CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) {
+TextureId RendererCore::CreateTexture(int width, int height, std::span<const uint8_t> pixels, TextureFilter filter,
+                                      TextureFormat format) {
     if (width <= 0 || height <= 0) {
         detail::LogError("cannot create a texture of " + std::to_string(width) + "x" + std::to_string(height));
         return {};
     }
-    const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (!rgba.empty() && rgba.size() < needed) {
-        detail::LogError("texture pixels too short: " + std::to_string(rgba.size()) + " bytes for " +
+    const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) * BytesPerPixel(format);
+    if (!pixels.empty() && pixels.size() < needed) {
+        detail::LogError("texture pixels too short: " + std::to_string(pixels.size()) + " bytes for " +
                          std::to_string(width) + "x" + std::to_string(height));
         return {};
     }
     const TextureId id{_nextTexture++};
-    if (!BackendCreateTexture(id, width, height, rgba.empty() ? nullptr : rgba.data(), filter)) {
+    if (!BackendCreateTexture(id, width, height, pixels.empty() ? nullptr : pixels.data(), filter, format)) {
         return {};
     }
-    _textures[id.value] = TextureRecord{width, height};
+    _textures[id.value] = TextureRecord{width, height, format};
     return id;
 }
 
 bool RendererCore::UpdateTexture(TextureId texture, int x, int y, int width, int height,
-                                 std::span<const uint8_t> rgba) {
+                                 std::span<const uint8_t> pixels) {
     const auto found = _textures.find(texture.value);
     if (found == _textures.end()) {
         detail::LogError("UpdateTexture: unknown texture " + std::to_string(texture.value));
@@ -94,11 +95,11 @@ bool RendererCore::UpdateTexture(TextureId texture, int x, int y, int width, int
         detail::LogError("UpdateTexture: rectangle outside the texture");
         return false;
     }
-    if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    if (pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * BytesPerPixel(record.format)) {
         detail::LogError("UpdateTexture: pixels too short");
         return false;
     }
-    return BackendUpdateTexture(texture, x, y, width, height, rgba.data());
+    return BackendUpdateTexture(texture, x, y, width, height, pixels.data());
 }
 
 void RendererCore::ReleaseTexture(TextureId texture) {

@@ -22,10 +22,11 @@ public:
     std::optional<Bounds> GetMeshBounds(MeshId mesh) const override;
 
     // Defaults repeat the interface's, for callers holding the concrete type.
-    TextureId CreateTexture(int width, int height, std::span<const uint8_t> rgba,
-                            TextureFilter filter = TextureFilter::Linear) override;
+    TextureId CreateTexture(int width, int height, std::span<const uint8_t> pixels,
+                            TextureFilter filter = TextureFilter::Linear,
+                            TextureFormat format = TextureFormat::Rgba8) override;
     bool UpdateTexture(TextureId texture, int x, int y, int width, int height,
-                       std::span<const uint8_t> rgba) override;
+                       std::span<const uint8_t> pixels) override;
     void ReleaseTexture(TextureId texture) override;
 
     StaticObjectId AddStatic(MeshId mesh, const glm::mat4& world, const Material& material,
@@ -56,9 +57,10 @@ public:
 protected:
     virtual bool BackendCreateMesh(MeshId id, const MeshData& mesh) = 0;
     virtual void BackendReleaseMesh(MeshId id) = 0;
-    virtual bool BackendCreateTexture(TextureId id, int width, int height, const uint8_t* rgba,
-                                      TextureFilter filter) = 0;
-    virtual bool BackendUpdateTexture(TextureId id, int x, int y, int width, int height, const uint8_t* rgba) = 0;
+    // `pixels` is null for a blank texture.
+    virtual bool BackendCreateTexture(TextureId id, int width, int height, const uint8_t* pixels,
+                                      TextureFilter filter, TextureFormat format) = 0;
+    virtual bool BackendUpdateTexture(TextureId id, int x, int y, int width, int height, const uint8_t* pixels) = 0;
     virtual void BackendReleaseTexture(TextureId id) = 0;
     virtual void BackendRender(const PreparedFrame& frame, const Environment& environment) = 0;
 
@@ -69,6 +71,7 @@ private:
     struct TextureRecord {
         int width;
         int height;
+        TextureFormat format;
     };
     struct DynamicDraw {
         MeshId mesh;

@@ -16,10 +16,7 @@ Atlas::Atlas(int pageSize, int maxPages) : _pageSize(std::max(64, pageSize)), _m
 
 void Atlas::AddPage() {
     Page page;
-    page.rgba.assign(static_cast<size_t>(_pageSize) * static_cast<size_t>(_pageSize) * 4, 0);
-    for (size_t i = 0; i < page.rgba.size(); i += 4) {
-        page.rgba[i] = page.rgba[i + 1] = page.rgba[i + 2] = 255;
-    }
+    page.alpha.assign(static_cast<size_t>(_pageSize) * static_cast<size_t>(_pageSize), 0);
     page.dirty = {0, 0, _pageSize, _pageSize};
     _pages.push_back(std::move(page));
 }
@@ -30,7 +27,7 @@ void Atlas::Clear() {
     } else {
         _pages.resize(1);
         Page& first = _pages.front();
-        for (size_t i = 3; i < first.rgba.size(); i += 4) first.rgba[i] = 0;
+        std::fill(first.alpha.begin(), first.alpha.end(), uint8_t{0});
         first.shelfY = first.shelfHeight = first.cursorX = 0;
         first.dirty = {0, 0, _pageSize, _pageSize};
     }
@@ -74,10 +71,9 @@ std::optional<Atlas::Region> Atlas::Allocate(int width, int height) {
 void Atlas::WriteAlpha(const Region& region, const uint8_t* alpha, int stride) {
     Page& page = _pages[static_cast<size_t>(region.page)];
     for (int row = 0; row < region.height; ++row) {
-        uint8_t* dst = page.rgba.data() + (static_cast<size_t>(region.y + row) * static_cast<size_t>(_pageSize) +
-                                           static_cast<size_t>(region.x)) * 4;
-        const uint8_t* src = alpha + static_cast<size_t>(row) * static_cast<size_t>(stride);
-        for (int col = 0; col < region.width; ++col) dst[col * 4 + 3] = src[col];
+        uint8_t* dst = page.alpha.data() + static_cast<size_t>(region.y + row) * static_cast<size_t>(_pageSize) +
+                       static_cast<size_t>(region.x);
+        std::memcpy(dst, alpha + static_cast<size_t>(row) * static_cast<size_t>(stride), static_cast<size_t>(region.width));
     }
     MarkDirty(page, {region.x, region.y, region.width, region.height});
 }

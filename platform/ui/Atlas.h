@@ -1,8 +1,8 @@
 #pragma once
-// Pages of RGBA pixels that hold every rasterised glyph and sprite of the interface, packed in
-// shelves. Colour channels are always white and alpha carries the coverage, so linear
-// filtering never darkens edges and one texture serves text and images alike (one draw for a
-// whole screen). The renderer bridge uploads the rectangles that changed.
+// Pages of coverage that hold every rasterised glyph and sprite of the interface, packed in
+// shelves: one byte a pixel, uploaded as an Alpha8 texture that reads as white with that
+// alpha, so linear filtering never darkens edges and one texture serves text and images alike
+// (one draw for a whole screen). The renderer bridge uploads the rows that changed.
 //
 // When the pages are full, Allocate fails; the owner then calls Clear() and rasterises again.
 // Generation() changes on every Clear(), so regions handed out earlier can be recognised as
@@ -47,7 +47,8 @@ public:
     glm::vec4 Uv(const Region& region, float inset = 0.0f) const;
     glm::vec2 UvOfPixel(const Region& region, glm::vec2 pixel) const;  // pixel inside the region
 
-    const std::vector<uint8_t>& Pixels(int page) const { return _pages[static_cast<size_t>(page)].rgba; }
+    // A page's coverage, PageSize() bytes a row (render::TextureFormat::Alpha8).
+    const std::vector<uint8_t>& Pixels(int page) const { return _pages[static_cast<size_t>(page)].alpha; }
     // The part of a page written since the last call (empty when nothing changed).
     render::PixelRect TakeDirty(int page);
 
@@ -56,7 +57,7 @@ public:
 
 private:
     struct Page {
-        std::vector<uint8_t> rgba;
+        std::vector<uint8_t> alpha;
         int shelfY = 0;       // top of the open shelf
         int shelfHeight = 0;  // tallest item on it
         int cursorX = 0;

@@ -1,6 +1,6 @@
 #include "platform/ui/CanvasRenderer.h"
 
-#include <cstring>
+#include <span>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -54,21 +54,19 @@ void CanvasRenderer::Upload() {
     for (int page = 0; page < atlas.PageCount(); ++page) {
         const std::vector<uint8_t>& pixels = atlas.Pixels(page);
         if (page >= static_cast<int>(_textures.size())) {
-            _textures.push_back(_renderer.CreateTexture(size, size, pixels));
+            _textures.push_back(
+                _renderer.CreateTexture(size, size, pixels, render::TextureFilter::Linear, render::TextureFormat::Alpha8));
             atlas.TakeDirty(page);
             continue;
         }
         const render::PixelRect dirty = atlas.TakeDirty(page);
         if (dirty.IsEmpty()) continue;
-        const size_t row = static_cast<size_t>(dirty.width) * 4;
-        _scratch.resize(row * static_cast<size_t>(dirty.height));
-        for (int y = 0; y < dirty.height; ++y) {
-            const uint8_t* src = pixels.data() +
-                                 (static_cast<size_t>(dirty.y + y) * static_cast<size_t>(size) + static_cast<size_t>(dirty.x)) * 4;
-            std::memcpy(_scratch.data() + static_cast<size_t>(y) * row, src, row);
-        }
-        _renderer.UpdateTexture(_textures[static_cast<size_t>(page)], dirty.x, dirty.y, dirty.width, dirty.height,
-                                _scratch);
+        // Whole rows of the page lie one after another, so the changed band goes up as it is
+        // stored, with no copy on the way.
+        const size_t first = static_cast<size_t>(dirty.y) * static_cast<size_t>(size);
+        const size_t bytes = static_cast<size_t>(dirty.height) * static_cast<size_t>(size);
+        _renderer.UpdateTexture(_textures[static_cast<size_t>(page)], 0, dirty.y, size, dirty.height,
+                                std::span<const uint8_t>(pixels).subspan(first, bytes));
     }
 }
 

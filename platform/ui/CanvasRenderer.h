@@ -39,7 +39,6 @@ private:
     DrawList _list;
     std::vector<render::TextureId> _textures;
     uint32_t _generation = 0;
-    std::vector<uint8_t> _scratch;
 };
 
 }  // namespace ui

@@ -293,8 +293,18 @@ TEST_F(FramePreparation, ResourceErrorsAreRefused) {
     const std::vector<uint8_t> patch(4 * 4 * 4, 9);
     EXPECT_TRUE(renderer.UpdateTexture(texture, 4, 4, 4, 4, patch));
     EXPECT_FALSE(renderer.UpdateTexture(texture, 5, 4, 4, 4, patch)) << "past the right edge";
+    EXPECT_FALSE(renderer.UpdateTexture(texture, 0, 0, 4, 4, std::vector<uint8_t>(4 * 4, 9))) << "RGBA needs 4 bytes";
     renderer.ReleaseTexture(texture);
     EXPECT_FALSE(renderer.UpdateTexture(texture, 0, 0, 4, 4, patch));
+
+    // One byte a pixel for Alpha8, in creation and in updates.
+    const std::vector<uint8_t> coverage(4 * 4, 200);
+    EXPECT_FALSE(renderer.CreateTexture(4, 4, tooShort, render::TextureFilter::Linear, render::TextureFormat::Alpha8));
+    const auto alpha = renderer.CreateTexture(4, 4, coverage, render::TextureFilter::Linear, render::TextureFormat::Alpha8);
+    ASSERT_TRUE(alpha);
+    EXPECT_TRUE(renderer.UpdateTexture(alpha, 0, 0, 4, 4, coverage));
+    EXPECT_FALSE(renderer.UpdateTexture(alpha, 0, 0, 4, 4, std::vector<uint8_t>(15))) << "one byte short";
+    renderer.ReleaseTexture(alpha);
 
     std::string error;
     EXPECT_FALSE(renderer.SaveScreenshot("/tmp/never.png", &error));

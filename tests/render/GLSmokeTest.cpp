@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -126,6 +128,51 @@ TEST_F(GLSmoke, FacesViewportsAndOverlayLandWhereExpected) {
     ExpectNear(Pixel(image, 2, 2), {255, 255, 0}, "top-left (corner viewport)");
     ExpectNear(Pixel(image, Width - 3, Height - 3), {255, 255, 255}, "bottom-right (overlay)");
     EXPECT_EQ(renderer->GetFrameStats().drawCalls, 2 + 1) << "the two unmirrored planes share one draw";
+}
+
+TEST_F(GLSmoke, TexturesOfBothFormatsTintTheInterface) {
+    // Four texels side by side, each stretched over a quarter of the screen; the quad's colour
+    // is red over a blue clear. An Alpha8 texel reads as white with that alpha, so it blends
+    // red over blue by its coverage; an RGBA texel multiplies the colour.
+    const std::vector<uint8_t> coverage{0, 255, 128, 0};
+    const auto alpha = renderer->CreateTexture(4, 1, coverage, render::TextureFilter::Nearest,
+                                               render::TextureFormat::Alpha8);
+    ASSERT_TRUE(alpha);
+    EXPECT_FALSE(renderer->UpdateTexture(alpha, 0, 0, 2, 1, std::vector<uint8_t>(1))) << "one byte a texel";
+    ASSERT_TRUE(renderer->UpdateTexture(alpha, 3, 0, 1, 1, std::vector<uint8_t>{64}));
+    const std::vector<uint8_t> rgba{255, 255, 255, 255, 0, 255, 255, 255, 255, 255, 255, 128, 255, 255, 255, 0};
+    const auto colour = renderer->CreateTexture(4, 1, rgba, render::TextureFilter::Nearest);
+    ASSERT_TRUE(colour);
+
+    renderer->BeginFrame(Width, Height);
+    render::Camera camera;
+    camera.clear = render::ClearMode::SolidColor;
+    camera.clearColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    renderer->AddCamera(camera);
+    for (const auto& [texture, top] : {std::pair{alpha, 0.0f}, std::pair{colour, Height / 2.0f}}) {
+        render::OverlayQuad quad;
+        quad.position = {0.0f, top};
+        quad.size = {Width, Height / 2.0f};
+        quad.color = {1, 0, 0, 1};
+        quad.texture = texture;
+        renderer->DrawQuad(quad);
+    }
+    renderer->EndFrame();
+    render::Image image;
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    const int upper = Height / 4;
+    const int lower = 3 * Height / 4;
+    const auto column = [](int texel) { return texel * Width / 4 + Width / 8; };
+    ExpectNear(Pixel(image, column(0), upper), {0, 0, 255}, "Alpha8 texel 0: nothing drawn");
+    ExpectNear(Pixel(image, column(1), upper), {255, 0, 0}, "Alpha8 texel 255: the quad's colour");
+    ExpectNear(Pixel(image, column(2), upper), {128, 0, 127}, "Alpha8 texel 128: half over the clear");
+    ExpectNear(Pixel(image, column(3), upper), {64, 0, 191}, "Alpha8 texel updated to 64");
+    ExpectNear(Pixel(image, column(0), lower), {255, 0, 0}, "RGBA white");
+    ExpectNear(Pixel(image, column(1), lower), {0, 0, 0}, "RGBA cyan times red: opaque black");
+    ExpectNear(Pixel(image, column(2), lower), {128, 0, 127}, "RGBA half alpha");
+    ExpectNear(Pixel(image, column(3), lower), {0, 0, 255}, "RGBA transparent");
+    renderer->ReleaseTexture(alpha);
+    renderer->ReleaseTexture(colour);
 }
 
 TEST_F(GLSmoke, SkyFillsWhatTheSceneLeavesUncovered) {
