@@ -20,12 +20,23 @@
 namespace render {
 namespace {
 
+// 20 bytes a vertex: the normal packed in 10 bits a component (the shader normalises it
+// anyway), the colour in bytes.
 struct GpuVertex {
     float position[3];
-    float normal[3];
+    uint32_t normal;  // GL_INT_2_10_10_10_REV, normalised
     uint8_t color[4];
 };
-static_assert(sizeof(GpuVertex) == 28);
+static_assert(sizeof(GpuVertex) == 20);
+
+uint32_t PackNormal(const glm::vec3& normal) {
+    const float length = glm::length(normal);
+    const glm::vec3 n = length > 0.0f && std::isfinite(length) ? normal / length : glm::vec3(0.0f);
+    const auto component = [](float v) {
+        return static_cast<uint32_t>(static_cast<int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f))) & 1023u;
+    };
+    return component(n.x) | (component(n.y) << 10) | (component(n.z) << 20);
+}
 static_assert(sizeof(InstanceData) == 80);
 static_assert(sizeof(OverlayVertex) == 20);
 
@@ -106,6 +117,7 @@ private:
         GLuint vertices = 0;
         GLuint indices = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_INT;  // 16-bit for meshes of up to 65536 vertices
     };
     struct LitUniforms {
         GLint viewProjection, toSun, sunColor, wrap, skyAmbient, groundAmbient;
@@ -231,7 +243,7 @@ bool GLRenderer::BackendCreateMesh(MeshId id, const MeshData& mesh) {
         const glm::vec3& p = mesh.positions[i];
         const glm::vec3& n = mesh.normals[i];
         const glm::vec4 c = mesh.HasColors() ? glm::clamp(mesh.colors[i], 0.0f, 1.0f) : glm::vec4(1.0f);
-        v = GpuVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z},
+        v = GpuVertex{{p.x, p.y, p.z}, PackNormal(n),
                       {static_cast<uint8_t>(std::lround(c.r * 255.0f)), static_cast<uint8_t>(std::lround(c.g * 255.0f)),
                        static_cast<uint8_t>(std::lround(c.b * 255.0f)), static_cast<uint8_t>(std::lround(c.a * 255.0f))}};
     }
@@ -247,12 +259,21 @@ bool GLRenderer::BackendCreateMesh(MeshId id, const MeshData& mesh) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    if (vertices.size() <= 65536) {
+        // Validated indices are below the vertex count, so they fit in 16 bits.
+        const std::vector<uint16_t> shortIndices(mesh.indices.begin(), mesh.indices.end());
+        gl.indexType = GL_UNSIGNED_SHORT;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                     shortIndices.data(), GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+    }
     // Instance attributes come from the shared instance buffer; their offsets are set per draw.
     for (GLuint k = 0; k < InstanceLocationCount; ++k) {
         glEnableVertexAttribArray(InstanceFirstLocation + k);
@@ -464,12 +485,12 @@ void GLRenderer::DrawInstanced(const DrawBatch& batch, GLuint& boundVao) {
         // The comparison mode (ZARVIC_NO_INSTANCING=1): one draw call per object.
         for (uint32_t i = 0; i < batch.instanceCount; ++i) {
             point(static_cast<size_t>(batch.firstInstance) + i);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, 1);
         }
         return;
     }
     point(static_cast<size_t>(batch.firstInstance));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr,
                             static_cast<GLsizei>(batch.instanceCount));
 }
 

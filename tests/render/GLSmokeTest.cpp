@@ -130,6 +130,45 @@ TEST_F(GLSmoke, FacesViewportsAndOverlayLandWhereExpected) {
     EXPECT_EQ(renderer->GetFrameStats().drawCalls, 2 + 1) << "the two unmirrored planes share one draw";
 }
 
+TEST_F(GLSmoke, NormalsLightMeshesOfEverySize) {
+    // Light travels along the view; with no ambient and no wrap a face gets the cosine of its
+    // turn from the camera, shown as its square root. A 4-vertex plane (16-bit indices) faces
+    // the camera; a mesh of 70000 vertices (32-bit indices), whose only triangles use its last
+    // four, is turned 60 degrees away.
+    render::Environment environment;
+    environment.sun.direction = {0, 0, 1};
+    environment.sun.color = {1, 1, 1};
+    environment.sun.wrap = 0.0f;
+    environment.ambient.intensity = 0.0f;
+    renderer->SetEnvironment(environment);
+    const auto small = renderer->UploadMesh(render::shapes::Plane(1.5f, 1.5f));
+    render::MeshData many = render::shapes::Plane(1.5f, 1.5f);
+    const auto last = static_cast<uint32_t>(70000 - many.positions.size());
+    many.positions.insert(many.positions.begin(), last, glm::vec3(0, -1000, 0));
+    many.normals.insert(many.normals.begin(), last, glm::vec3(0, -1, 0));
+    for (uint32_t& index : many.indices) index += last;
+    const auto large = renderer->UploadMesh(many);
+    ASSERT_TRUE(small);
+    ASSERT_TRUE(large);
+    renderer->BeginFrame(Width, Height);
+    render::Camera camera;
+    camera.clear = render::ClearMode::SolidColor;
+    camera.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    camera.fog = false;
+    renderer->AddCamera(camera);
+    const auto standing = [](float x, float turn) {
+        const glm::mat4 placed = glm::rotate(glm::translate(glm::mat4(1.0f), {x, 0, 5}), glm::radians(turn), {0, 1, 0});
+        return glm::rotate(placed, glm::radians(-90.0f), {1, 0, 0});
+    };
+    renderer->Draw(small, standing(-1.0f, 0.0f), render::Material());
+    renderer->Draw(large, standing(1.0f, 60.0f), render::Material());
+    renderer->EndFrame();
+    render::Image image;
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    ExpectNear(Pixel(image, 24, Height / 2), {255, 255, 255}, "facing plane");
+    ExpectNear(Pixel(image, 40, Height / 2), {180, 180, 180}, "plane turned 60 degrees: sqrt(0.5)");
+}
+
 TEST_F(GLSmoke, TexturesOfBothFormatsTintTheInterface) {
     // Four texels side by side, each stretched over a quarter of the screen; the quad's colour
     // is red over a blue clear. An Alpha8 texel reads as white with that alpha, so it blends
