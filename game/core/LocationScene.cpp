@@ -5,6 +5,7 @@
 #include "game/car/CarController.h"
 #include "game/car/CarFactory.h"
 #include "game/city/CityController.h"
+#include "game/city/CityLayers.h"
 #include "game/city/LocationData.h"
 #include "game/city/LocationSceneBuilder.h"
 #include "game/city/PickupTemplates.h"
@@ -115,6 +116,13 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     auto* camera = cameraObject->AddComponent<render::CameraComponent>();
     // Nothing past the end of the city's fog can be seen.
     camera->camera.farPlane = built.environment.fog.mode == render::FogMode::Off ? 900.0f : built.environment.fog.end + 50.0f;
+    // Street furniture and trees are lost in the fog well before the buildings: past a little
+    // over half its depth they are left out.
+    if (built.environment.fog.mode == render::FogMode::Linear) {
+        const render::Fog& fog = built.environment.fog;
+        camera->camera.detailLayers = CityLayers::RenderDetail;
+        camera->camera.detailDistance = fog.start + 0.55f * (fog.end - fog.start);
+    }
     auto* chase = cameraObject->AddComponent<vehicle::ChaseCamera>();
     chase->collisionMask = physics::LayerBit(layers::Ground) | physics::LayerBit(layers::Buildings);
     chase->SetView(static_cast<vehicle::ChaseView>(std::clamp(options.cameraView, 0, 2)));

@@ -37,6 +37,10 @@ struct Camera {
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool fog = true;
     uint32_t cullingMask = Layers::All & ~Layers::Minimap;
+    // Static objects on these layers are not drawn beyond detailDistance (small things that
+    // the fog has all but swallowed by then); none by default.
+    uint32_t detailLayers = 0;
+    float detailDistance = 0.0f;
 
     glm::vec3 Forward() const;
     glm::vec3 Up() const;

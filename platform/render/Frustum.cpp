@@ -20,6 +20,9 @@ Frustum::Frustum(const glm::mat4& m) {
             plane /= length;
         }
     }
+    for (size_t i = 0; i < _planes.size(); ++i) {
+        _absNormals[i] = glm::abs(glm::vec3(_planes[i]));
+    }
     // The corners of the clip cube taken back to the world give a box round the whole volume:
     // anything that misses it is outside without a plane test. A matrix that cannot be
     // inverted (or maps a corner to infinity) leaves the hull open.
@@ -66,14 +69,13 @@ Containment Frustum::Classify(const Bounds& box, uint8_t planes, uint8_t& stradd
     }
     const glm::vec3 center = box.Center();
     const glm::vec3 half = box.Size() * 0.5f;
-    for (int i = 0; i < 6; ++i) {
-        if ((planes & (1u << i)) == 0) {
-            continue;
-        }
+    while (planes != 0) {
+        const int i = __builtin_ctz(planes);
+        planes = static_cast<uint8_t>(planes & (planes - 1));
         const glm::vec4& plane = _planes[static_cast<size_t>(i)];
-        const glm::vec3 n(plane);
-        const float distance = glm::dot(n, center) + plane.w;
-        const float radius = std::abs(n.x) * half.x + std::abs(n.y) * half.y + std::abs(n.z) * half.z;
+        const glm::vec3& a = _absNormals[static_cast<size_t>(i)];
+        const float distance = plane.x * center.x + plane.y * center.y + plane.z * center.z + plane.w;
+        const float radius = a.x * half.x + a.y * half.y + a.z * half.z;
         if (distance < -radius) {
             straddled = 0;
             return Containment::Outside;

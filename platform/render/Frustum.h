@@ -29,9 +29,30 @@ public:
     bool Contains(const glm::vec3& point) const;
     // False when the box misses the box round the view volume (then it is surely outside).
     bool MayTouch(const Bounds& box) const;
+    // The box round the view volume; false when the volume is unbounded.
+    bool Hull(Bounds& hull) const {
+        hull = _hull;
+        return _hasHull;
+    }
+    // True when a box (given by its centre and half size) lies wholly behind one of the planes
+    // in `planes`. The box is taken as inside its parent, so the other planes are not looked at.
+    bool OutsideAny(const glm::vec3& center, const glm::vec3& half, uint8_t planes) const {
+        while (planes != 0) {
+            const int i = __builtin_ctz(planes);
+            planes = static_cast<uint8_t>(planes & (planes - 1));
+            const glm::vec4& p = _planes[static_cast<size_t>(i)];
+            const glm::vec3& a = _absNormals[static_cast<size_t>(i)];
+            if (p.x * center.x + p.y * center.y + p.z * center.z + p.w <
+                -(a.x * half.x + a.y * half.y + a.z * half.z)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
 private:
     std::array<glm::vec4, 6> _planes{};  // xyz normal pointing inwards, w distance
+    std::array<glm::vec3, 6> _absNormals{};  // |normal| per plane, for a box's reach
     Bounds _hull;
     bool _hasHull = false;
 };

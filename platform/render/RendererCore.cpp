@@ -240,7 +240,11 @@ void RendererCore::PrepareView(PreparedView& view) {
     view.viewProjection = view.projection * view.view;
     const Frustum frustum(view.viewProjection);
     StaticWorld::Counts counts;
-    _static.Collect(frustum, camera.cullingMask, _frame.instances, view.opaque, view.blended, counts);
+    DetailCut detail;
+    if (camera.detailLayers != 0) {
+        detail = {camera.position, camera.detailLayers, camera.detailDistance};
+    }
+    _static.Collect(frustum, camera.cullingMask, _frame.instances, view.opaque, view.blended, counts, detail);
     view.staticVisible = counts.visible;
     view.staticCulled = counts.culled;
     view.cellsVisible = counts.cellsVisible;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <tuple>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 namespace render {
 
 StaticWorld::StaticWorld(float cellSize) : _cellSize(cellSize > 0.0f ? cellSize : 64.0f) {}
@@ -78,15 +81,31 @@ void StaticWorld::Rebuild() {
     _cells.clear();
     _groups.clear();
     _instances.clear();
-    _bounds.clear();
+    _boxes.clear();
+    _members.clear();
+    _matching.clear();
+    _wideCells.clear();
 
     // Cells are keyed by their grid position; an object belongs to the cell of its centre,
-    // and the cell's box grows to hold it whole.
+    // and the cell's box grows to hold it whole. An object wider than two cells gets a cell
+    // of its own.
+    const float wideLimit = 2.0f * _cellSize;
     std::unordered_map<uint64_t, uint32_t> cellByKey;
     std::vector<std::pair<int32_t, int32_t>> cellGrid;
+    std::vector<bool> cellWide;
     std::vector<uint32_t> cellOf(_objects.size());
     for (size_t i = 0; i < _objects.size(); ++i) {
-        const glm::vec3 c = _objects[i].worldBounds.Center();
+        const Bounds& b = _objects[i].worldBounds;
+        const glm::vec3 size = b.Size();
+        if (std::max(size.x, size.z) > wideLimit) {
+            cellOf[i] = static_cast<uint32_t>(_cells.size());
+            _wideCells.push_back(cellOf[i]);
+            _cells.push_back(b);
+            cellGrid.emplace_back(0, 0);
+            cellWide.push_back(true);
+            continue;
+        }
+        const glm::vec3 c = b.Center();
         const auto gx = static_cast<int32_t>(std::floor(c.x / _cellSize));
         const auto gz = static_cast<int32_t>(std::floor(c.z / _cellSize));
         const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(gx)) << 32) | static_cast<uint32_t>(gz);
@@ -94,8 +113,9 @@ void StaticWorld::Rebuild() {
         if (added) {
             _cells.push_back(Bounds::Empty());
             cellGrid.emplace_back(gx, gz);
+            cellWide.push_back(false);
         }
-        _cells[it->second].Encapsulate(_objects[i].worldBounds);
+        _cells[it->second].Encapsulate(b);
         cellOf[i] = it->second;
     }
 
@@ -104,18 +124,25 @@ void StaticWorld::Rebuild() {
     // outside or inside holds for every cell in it.
     _blocks.clear();
     _blockCells.clear();
+    _blockGrid.clear();
+    _gridWidth = _gridDepth = 0;
+    _blockReach = 0.0f;
     {
+        const auto blockCoord = [](int32_t g) { return g >= 0 ? g / kBlockSpan : (g - kBlockSpan + 1) / kBlockSpan; };
         std::unordered_map<uint64_t, uint32_t> blockByKey;
-        std::vector<uint32_t> blockOf(_cells.size());
+        std::vector<std::pair<int32_t, int32_t>> blockGrid;
+        std::vector<uint32_t> blockOf(_cells.size(), kNoBlock);
         for (size_t c = 0; c < _cells.size(); ++c) {
-            const int32_t bx = cellGrid[c].first >= 0 ? cellGrid[c].first / kBlockSpan
-                                                      : (cellGrid[c].first - kBlockSpan + 1) / kBlockSpan;
-            const int32_t bz = cellGrid[c].second >= 0 ? cellGrid[c].second / kBlockSpan
-                                                       : (cellGrid[c].second - kBlockSpan + 1) / kBlockSpan;
+            if (cellWide[c]) {
+                continue;
+            }
+            const int32_t bx = blockCoord(cellGrid[c].first);
+            const int32_t bz = blockCoord(cellGrid[c].second);
             const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) | static_cast<uint32_t>(bz);
             auto [it, added] = blockByKey.try_emplace(key, static_cast<uint32_t>(_blocks.size()));
             if (added) {
                 _blocks.push_back(Block{Bounds::Empty(), 0, 0});
+                blockGrid.emplace_back(bx, bz);
             }
             _blocks[it->second].bounds.Encapsulate(_cells[c]);
             ++_blocks[it->second].cellCount;
@@ -127,143 +154,240 @@ void StaticWorld::Rebuild() {
             next += b.cellCount;
             b.cellCount = 0;
         }
-        _blockCells.resize(_cells.size());
+        _blockCells.resize(next);
         for (size_t c = 0; c < _cells.size(); ++c) {
+            if (blockOf[c] == kNoBlock) {
+                continue;
+            }
             Block& b = _blocks[blockOf[c]];
             _blockCells[b.firstCell + b.cellCount++] = static_cast<uint32_t>(c);
         }
+
+        if (!_blocks.empty()) {
+            int32_t x0 = INT32_MAX, z0 = INT32_MAX, x1 = INT32_MIN, z1 = INT32_MIN;
+            for (const auto& [bx, bz] : blockGrid) {
+                x0 = std::min(x0, bx);
+                z0 = std::min(z0, bz);
+                x1 = std::max(x1, bx);
+                z1 = std::max(z1, bz);
+            }
+            _gridX0 = x0;
+            _gridZ0 = z0;
+            _gridWidth = x1 - x0 + 1;
+            _gridDepth = z1 - z0 + 1;
+            _blockGrid.assign(static_cast<size_t>(_gridWidth) * static_cast<size_t>(_gridDepth), kNoBlock);
+            const float side = _cellSize * static_cast<float>(kBlockSpan);
+            for (uint32_t index = 0; index < _blocks.size(); ++index) {
+                const auto [bx, bz] = blockGrid[index];
+                _blockGrid[static_cast<size_t>(bz - z0) * static_cast<size_t>(_gridWidth) + static_cast<size_t>(bx - x0)] =
+                    index;
+                const Bounds& b = _blocks[index].bounds;
+                const float sx = static_cast<float>(bx) * side;
+                const float sz = static_cast<float>(bz) * side;
+                _blockReach = std::max({_blockReach, sx - b.min.x, b.max.x - (sx + side), sz - b.min.z,
+                                        b.max.z - (sz + side)});
+            }
+        }
     }
 
+    // Groups: one per mesh, blend, mirroring and layers, numbered in a fixed order.
     std::vector<uint32_t> order(_objects.size());
     for (size_t i = 0; i < order.size(); ++i) {
         order[i] = static_cast<uint32_t>(i);
     }
-    const auto key = [&](uint32_t i) {
+    const auto groupKey = [&](uint32_t i) {
         const Object& o = _objects[i];
-        return std::make_tuple(static_cast<int>(o.blend), o.mesh.value, o.mirrored, o.layers, cellOf[i], o.id.value);
+        return std::make_tuple(static_cast<int>(o.blend), o.mesh.value, o.mirrored, o.layers);
     };
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
-
-    // Runs: consecutive instances of one group in one cell, numbered in group order and listed
-    // under their cell, so a view visits only the runs of the cells it sees.
-    _runRefs.clear();
-    _cellRunsBegin.assign(_cells.size() + 1, 0);
-    _instances.reserve(order.size());
-    _bounds.reserve(order.size());
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const auto ka = groupKey(a);
+        const auto kb = groupKey(b);
+        return ka != kb ? ka < kb : _objects[a].id.value < _objects[b].id.value;
+    });
+    std::vector<uint32_t> groupOf(_objects.size());
     for (const uint32_t i : order) {
         const Object& o = _objects[i];
         if (_groups.empty() || _groups.back().mesh != o.mesh || _groups.back().blend != o.blend ||
             _groups.back().mirrored != o.mirrored || _groups.back().layers != o.layers) {
             _groups.push_back(Group{o.mesh, o.blend, o.mirrored, o.layers, 0});
         }
-        const auto group = static_cast<uint32_t>(_groups.size() - 1);
-        if (_runRefs.empty() || _runRefs.back().group != group || _runRefs.back().cell != cellOf[i]) {
-            _runRefs.push_back(RunRef{group, cellOf[i], static_cast<uint32_t>(_instances.size()), 0});
-            ++_cellRunsBegin[cellOf[i] + 1];
-        }
-        ++_runRefs.back().count;
+        groupOf[i] = static_cast<uint32_t>(_groups.size() - 1);
         ++_groups.back().objectCount;
+    }
+
+    // Storage order: cell by cell, then group by group, then by id.
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return std::tie(cellOf[a], groupOf[a], _objects[a].id.value) <
+               std::tie(cellOf[b], groupOf[b], _objects[b].id.value);
+    });
+    _cellBegin.assign(_cells.size() + 1, 0);
+    _cellLayers.assign(_cells.size(), 0);
+    _instances.reserve(order.size());
+    _boxes.reserve(order.size());
+    _members.reserve(order.size());
+    for (const uint32_t i : order) {
+        const Object& o = _objects[i];
+        ++_cellBegin[cellOf[i] + 1];
+        _cellLayers[cellOf[i]] |= o.layers;
         _instances.push_back(o.instance);
-        _bounds.push_back(o.worldBounds);
+        _boxes.push_back(Box{o.worldBounds.Center(), o.worldBounds.Size() * 0.5f});
+        _members.push_back(Member{groupOf[i], o.layers});
     }
     for (size_t c = 0; c < _cells.size(); ++c) {
-        _cellRunsBegin[c + 1] += _cellRunsBegin[c];
+        _cellBegin[c + 1] += _cellBegin[c];
     }
-    _cellRuns.assign(_runRefs.size(), 0);
-    std::vector<uint32_t> fill(_cellRunsBegin.begin(), _cellRunsBegin.end() - 1);
-    for (uint32_t r = 0; r < _runRefs.size(); ++r) {
-        _cellRuns[fill[_runRefs[r].cell]++] = r;
+}
+
+void StaticWorld::CollectCell(uint32_t cell, Containment state, uint8_t planes, const Frustum& frustum,
+                              uint32_t cullingMask) {
+    if ((_cellLayers[cell] & cullingMask) == 0) {
+        return;
+    }
+    const uint32_t end = _cellBegin[cell + 1];
+    // The instances of what is in view are copied out once the view is known; asking for
+    // them now lets the memory fetch them while the rest of the view is tested. Objects are
+    // counted per group on the way, for the copy to put each group in one stretch.
+    const auto take = [this](uint32_t o) {
+        __builtin_prefetch(&_instances[o]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&_instances[o]) + sizeof(InstanceData) - 1);
+        _visible.push_back(o);
+        ++_groupStart[_members[o].group + 1];
+    };
+    if (state == Containment::Inside) {
+        for (uint32_t o = _cellBegin[cell]; o < end; ++o) {
+            if ((_members[o].layers & cullingMask) != 0) {
+                take(o);
+            }
+        }
+        return;
+    }
+    // Inside the cell's box, so only the planes the cell straddles can cut an object.
+    for (uint32_t o = _cellBegin[cell]; o < end; ++o) {
+        if ((_members[o].layers & cullingMask) != 0 && !frustum.OutsideAny(_boxes[o].center, _boxes[o].half, planes)) {
+            take(o);
+        }
     }
 }
 
 void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vector<InstanceData>& instances,
-                          std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& blended, Counts& counts) {
+                          std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& blended, Counts& counts,
+                          const DetailCut& detail) {
     Rebuild();
-    _cellState.resize(_cells.size());
     counts.cellsTotal += static_cast<uint32_t>(_cells.size());
-    _visibleRuns.clear();
-    _cellPlanes.resize(_cells.size());
-    for (const Block& block : _blocks) {
+    _visible.clear();
+    _groupStart.assign(_groups.size() + 1, 0);
+    const float detailReach = detail.distance * detail.distance;
+    const auto visitCell = [&](uint32_t c, Containment state, uint8_t planes) {
+        ++counts.cellsVisible;
+        uint32_t mask = cullingMask;
+        if ((_cellLayers[c] & detail.layers & mask) != 0) {
+            // Small things are left out of cells that lie wholly beyond the detail distance.
+            const glm::vec3 nearest = glm::clamp(detail.eye, _cells[c].min, _cells[c].max);
+            const glm::vec3 d = nearest - detail.eye;
+            if (glm::dot(d, d) > detailReach) {
+                mask &= ~detail.layers;
+            }
+        }
+        CollectCell(c, state, planes, frustum, mask);
+    };
+    const auto visitBlock = [&](const Block& block) {
         uint8_t blockPlanes = 0;
         const Containment blockState = frustum.Classify(block.bounds, Frustum::kAllPlanes, blockPlanes);
         if (blockState == Containment::Outside) {
-            continue;
+            return;
         }
         for (uint32_t k = block.firstCell; k < block.firstCell + block.cellCount; ++k) {
             const uint32_t c = _blockCells[k];
+            if (blockState == Containment::Inside) {
+                visitCell(c, Containment::Inside, 0);
+                continue;
+            }
             uint8_t cellPlanes = 0;
-            Containment state = blockState;
-            if (blockState == Containment::Intersects) {
-                state = frustum.MayTouch(_cells[c]) ? frustum.Classify(_cells[c], blockPlanes, cellPlanes)
-                                                    : Containment::Outside;
-            }
-            _cellState[c] = static_cast<uint8_t>(state);
-            _cellPlanes[c] = cellPlanes;
-            if (state == Containment::Outside) {
-                continue;
-            }
-            ++counts.cellsVisible;
-            _visibleRuns.insert(_visibleRuns.end(), _cellRuns.begin() + _cellRunsBegin[c],
-                                _cellRuns.begin() + _cellRunsBegin[c + 1]);
-        }
-    }
-    // Bucketed by group (a counting sort: groups are few, runs in view a few hundred), so
-    // that each group's instances come in one stretch; within a group, cells keep the order
-    // they were visited in, the same every frame for the same view.
-    _groupStart.assign(_groups.size() + 1, 0);
-    for (const uint32_t r : _visibleRuns) {
-        ++_groupStart[_runRefs[r].group + 1];
-    }
-    for (size_t g = 0; g < _groups.size(); ++g) {
-        _groupStart[g + 1] += _groupStart[g];
-    }
-    _sortedRuns.resize(_visibleRuns.size());
-    for (const uint32_t r : _visibleRuns) {
-        _sortedRuns[_groupStart[_runRefs[r].group]++] = r;
-    }
-    _visibleRuns.swap(_sortedRuns);
-
-    uint32_t visible = 0;
-    for (const Group& group : _groups) {
-        if ((group.layers & cullingMask) != 0) {
-            counts.culled += group.objectCount;
-        }
-    }
-    size_t i = 0;
-    while (i < _visibleRuns.size()) {
-        const uint32_t g = _runRefs[_visibleRuns[i]].group;
-        const Group& group = _groups[g];
-        if ((group.layers & cullingMask) == 0) {
-            while (i < _visibleRuns.size() && _runRefs[_visibleRuns[i]].group == g) {
-                ++i;
-            }
-            continue;
-        }
-        const auto first = static_cast<uint32_t>(instances.size());
-        for (; i < _visibleRuns.size() && _runRefs[_visibleRuns[i]].group == g; ++i) {
-            const RunRef& run = _runRefs[_visibleRuns[i]];
-            if (static_cast<Containment>(_cellState[run.cell]) == Containment::Inside) {
-                instances.insert(instances.end(), _instances.begin() + run.begin,
-                                 _instances.begin() + run.begin + run.count);
-                continue;
-            }
-            const uint8_t planes = _cellPlanes[run.cell];
-            uint8_t unused = 0;
-            for (uint32_t o = run.begin; o < run.begin + run.count; ++o) {
-                if (frustum.Classify(_bounds[o], planes, unused) != Containment::Outside) {
-                    instances.push_back(_instances[o]);
+            if (frustum.MayTouch(_cells[c])) {
+                const Containment state = frustum.Classify(_cells[c], blockPlanes, cellPlanes);
+                if (state != Containment::Outside) {
+                    visitCell(c, state, cellPlanes);
                 }
             }
         }
-        const auto count = static_cast<uint32_t>(instances.size()) - first;
-        visible += count;
-        if (count > 0) {
-            auto& target = group.blend == BlendMode::Opaque ? opaque : blended;
-            target.push_back(DrawBatch{group.mesh, group.blend, group.mirrored, first, count});
+    };
+    Bounds hull;
+    if (frustum.Hull(hull) && _gridWidth > 0) {
+        // Only the blocks whose squares (widened by how far a block's contents may reach past
+        // its square) meet the box round the view volume.
+        const float side = _cellSize * static_cast<float>(kBlockSpan);
+        const auto gridIndex = [&](float v, int32_t origin, int32_t size) {
+            const float g = std::floor(v / side) - static_cast<float>(origin);
+            return static_cast<int32_t>(std::clamp(g, -1.0f, static_cast<float>(size)));
+        };
+        const int32_t x0 = std::max(gridIndex(hull.min.x - _blockReach, _gridX0, _gridWidth), 0);
+        const int32_t x1 = std::min(gridIndex(hull.max.x + _blockReach, _gridX0, _gridWidth), _gridWidth - 1);
+        const int32_t z0 = std::max(gridIndex(hull.min.z - _blockReach, _gridZ0, _gridDepth), 0);
+        const int32_t z1 = std::min(gridIndex(hull.max.z + _blockReach, _gridZ0, _gridDepth), _gridDepth - 1);
+        for (int32_t z = z0; z <= z1; ++z) {
+            const uint32_t* row = _blockGrid.data() + static_cast<size_t>(z) * static_cast<size_t>(_gridWidth);
+            for (int32_t x = x0; x <= x1; ++x) {
+                if (row[x] != kNoBlock) {
+                    visitBlock(_blocks[row[x]]);
+                }
+            }
+        }
+    } else {
+        for (const Block& block : _blocks) {
+            visitBlock(block);
         }
     }
+    for (const uint32_t c : _wideCells) {
+        uint8_t planes = 0;
+        const Containment state = frustum.Classify(_cells[c], Frustum::kAllPlanes, planes);
+        if (state != Containment::Outside) {
+            visitCell(c, state, planes);
+        }
+    }
+
+    // Each group's instances in one stretch (a counting sort on the counts taken above);
+    // within a group, objects keep the order they were visited in, the same every frame for
+    // the same view.
+    for (size_t g = 0; g < _groups.size(); ++g) {
+        _groupStart[g + 1] += _groupStart[g];
+    }
+    const auto visible = static_cast<uint32_t>(_visible.size());
+    const size_t base = instances.size();
+    instances.resize(base + visible);
+    InstanceData* out = instances.data() + base;
+    for (const uint32_t o : _visible) {
+        out[_groupStart[_members[o].group]++] = _instances[o];
+    }
+    // Now group g ends where g + 1 began.
+    uint32_t begin = 0;
+    for (size_t g = 0; g < _groups.size(); ++g) {
+        const uint32_t end = _groupStart[g];
+        if (end > begin) {
+            const Group& group = _groups[g];
+            auto& target = group.blend == BlendMode::Opaque ? opaque : blended;
+            target.push_back(
+                DrawBatch{group.mesh, group.blend, group.mirrored, static_cast<uint32_t>(base) + begin, end - begin});
+        }
+        begin = end;
+    }
     counts.visible += visible;
-    counts.culled -= visible;
+    counts.culled += ObjectsMatching(cullingMask) - visible;
+}
+
+uint32_t StaticWorld::ObjectsMatching(uint32_t cullingMask) {
+    for (const auto& [mask, total] : _matching) {
+        if (mask == cullingMask) {
+            return total;
+        }
+    }
+    uint32_t total = 0;
+    for (const Group& group : _groups) {
+        if ((group.layers & cullingMask) != 0) {
+            total += group.objectCount;
+        }
+    }
+    _matching.emplace_back(cullingMask, total);
+    return total;
 }
 
 }  // namespace render

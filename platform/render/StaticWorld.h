@@ -17,6 +17,14 @@
 
 namespace render {
 
+// Static objects on `layers` are left out beyond `distance` from `eye` (small things that the
+// fog has all but swallowed); decided per cell, by the cell's nearest point.
+struct DetailCut {
+    glm::vec3 eye{0.0f};
+    uint32_t layers = 0;
+    float distance = 0.0f;
+};
+
 class StaticWorld {
 public:
     explicit StaticWorld(float cellSize = 64.0f);
@@ -42,7 +50,8 @@ public:
     // Appends the objects inside the frustum whose layers meet `cullingMask`: their
     // instances go to `instances`, one batch per group to `opaque` or `blended`.
     void Collect(const Frustum& frustum, uint32_t cullingMask, std::vector<InstanceData>& instances,
-                 std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& blended, Counts& counts);
+                 std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& blended, Counts& counts,
+                 const DetailCut& detail = DetailCut());
 
 private:
     struct Object {
@@ -61,21 +70,25 @@ private:
         uint32_t layers;
         uint32_t objectCount = 0;
     };
-    struct RunRef {
-        uint32_t group;
-        uint32_t cell;
-        uint32_t begin;
-        uint32_t count;
-    };
-
     struct Block {
         Bounds bounds;
         uint32_t firstCell;  // into _blockCells
         uint32_t cellCount;
     };
+    struct Box {
+        glm::vec3 center;
+        glm::vec3 half;
+    };
+    struct Member {  // an object's group and layers, beside its box
+        uint32_t group;
+        uint32_t layers;
+    };
     static constexpr int32_t kBlockSpan = 4;
+    static constexpr uint32_t kNoBlock = 0xFFFFFFFFu;
 
     void Rebuild();
+    void CollectCell(uint32_t cell, Containment state, uint8_t planes, const Frustum& frustum, uint32_t cullingMask);
+    uint32_t ObjectsMatching(uint32_t cullingMask);
 
     float _cellSize;
     uint32_t _nextId = 1;
@@ -83,21 +96,33 @@ private:
     std::unordered_map<uint32_t, size_t> _indexById;
     bool _dirty = false;
 
-    // Built from _objects on demand: instances ordered by group, then by cell.
+    // Built from _objects on demand. Objects are stored cell by cell (within a cell, group by
+    // group), so that a view reads each cell it sees in one stretch of memory.
     std::vector<Bounds> _cells;
+    std::vector<uint32_t> _cellBegin;  // per cell, its first object (one extra at the end)
+    std::vector<uint32_t> _cellLayers;  // per cell, the layers of all its objects
     std::vector<Block> _blocks;
     std::vector<uint32_t> _blockCells;  // cell indices, block by block
+    // Blocks by grid position (row-major, kNoBlock where the city has none), so that a view
+    // visits only the blocks under the box round its volume. Objects much wider than a cell
+    // (ground sheets, whole road meshes) keep cells of their own outside the blocks, so that
+    // no block's box reaches far past its square.
+    std::vector<uint32_t> _blockGrid;
+    int32_t _gridX0 = 0;
+    int32_t _gridZ0 = 0;
+    int32_t _gridWidth = 0;
+    int32_t _gridDepth = 0;
+    float _blockReach = 0.0f;
+    std::vector<uint32_t> _wideCells;
     std::vector<Group> _groups;
     std::vector<InstanceData> _instances;
-    std::vector<Bounds> _bounds;
-    std::vector<RunRef> _runRefs;         // every run, group by group
-    std::vector<uint32_t> _cellRunsBegin;  // per cell, its first entry in _cellRuns (one extra at the end)
-    std::vector<uint32_t> _cellRuns;       // run numbers, cell by cell
-    std::vector<uint32_t> _visibleRuns;    // scratch: the runs of the cells in view
-    std::vector<uint32_t> _sortedRuns;     // scratch: the same, group by group
-    std::vector<uint32_t> _groupStart;     // scratch: where each group's runs begin
-    std::vector<uint8_t> _cellState;  // Containment per cell, for the view being collected
-    std::vector<uint8_t> _cellPlanes;  // the planes each cell straddles, for that view
+    std::vector<Box> _boxes;
+    std::vector<Member> _members;
+    std::vector<std::pair<uint32_t, uint32_t>> _matching;  // culling mask -> objects it admits
+
+    // Scratch for the view being collected.
+    std::vector<uint32_t> _visible;     // objects in view, in visiting order
+    std::vector<uint32_t> _groupStart;  // per group, its count, then where it begins
 };
 
 }  // namespace render

@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Shapes.h"
 
@@ -125,6 +126,97 @@ TEST_F(FramePreparation, StaticCullingKeepsExactlyTheObjectsInView) {
     for (const auto& instance : renderer.LastPreparedFrame().instances) {
         EXPECT_LT(InstanceZ(instance), 0.0f);
     }
+}
+
+// A city-like field: a grid of small boxes over several blocks of cells, a few long ones that
+// span many cells (road strips), and one sheet under everything. From many positions and
+// headings, what is drawn must be exactly what a plain test of every box against the view
+// keeps: nothing missed at the edges of cells or blocks, nothing drawn twice.
+TEST_F(FramePreparation, StaticCullingMatchesTestingEveryBoxOnItsOwn) {
+    renderer.SetStaticCellSize(16.0f);
+    const MeshId strip = renderer.UploadMesh(render::shapes::Box({150, 1, 3}));
+    const MeshId sheet = renderer.UploadMesh(render::shapes::Box({900, 0.2f, 900}));
+    std::vector<render::Bounds> boxes;
+    const auto add = [&](MeshId mesh, const render::MeshData& data, glm::vec3 at) {
+        renderer.AddStatic(mesh, At(at.x, at.y, at.z), Material());
+        boxes.push_back(data.bounds.Transformed(At(at.x, at.y, at.z)));
+    };
+    const render::MeshData boxData = render::shapes::Box({2, 2, 2});
+    const render::MeshData stripData = render::shapes::Box({150, 1, 3});
+    const render::MeshData sheetData = render::shapes::Box({900, 0.2f, 900});
+    for (int x = -200; x <= 200; x += 9) {
+        for (int z = -200; z <= 200; z += 11) {
+            add(box, boxData, glm::vec3(static_cast<float>(x), static_cast<float>((x + z) % 7), static_cast<float>(z)));
+        }
+    }
+    for (int z = -150; z <= 150; z += 60) {
+        add(strip, stripData, glm::vec3(20.0f, 0.0f, static_cast<float>(z)));
+    }
+    add(sheet, sheetData, glm::vec3(0.0f, -1.0f, 0.0f));
+
+    int checked = 0;
+    for (int i = 0; i < 24; ++i) {
+        Camera camera;
+        camera.position = {static_cast<float>((i * 37) % 300 - 150), 2.0f + static_cast<float>(i % 5) * 15.0f,
+                           static_cast<float>((i * 53) % 300 - 150)};
+        camera.rotation = glm::angleAxis(glm::radians(static_cast<float>(i * 47)), glm::vec3(0, 1, 0)) *
+                          glm::angleAxis(glm::radians(static_cast<float>(i % 4) * 12.0f), glm::vec3(1, 0, 0));
+        camera.farPlane = 120.0f + static_cast<float>(i % 3) * 150.0f;
+        const auto& view = Frame(camera);
+        const render::Frustum frustum(view.viewProjection);
+        std::multiset<std::pair<float, float>> expected;
+        for (const auto& b : boxes) {
+            if (frustum.IsVisible(b)) {
+                expected.emplace(b.Center().x, b.Center().z);
+            }
+        }
+        std::multiset<std::pair<float, float>> drawn;
+        for (const auto& instance : renderer.LastPreparedFrame().instances) {
+            drawn.emplace(InstanceX(instance), InstanceZ(instance));
+        }
+        EXPECT_EQ(drawn, expected) << "view " << i;
+        EXPECT_EQ(view.staticVisible, expected.size());
+        EXPECT_EQ(view.staticVisible + view.staticCulled, boxes.size());
+        checked += static_cast<int>(expected.size());
+    }
+    EXPECT_GT(checked, 24 * 3) << "the views must see something";
+}
+
+TEST_F(FramePreparation, DetailLayersAreLeftOutBeyondTheCamerasDetailDistance) {
+    renderer.SetStaticCellSize(16.0f);
+    constexpr uint32_t kDetail = 1u << 8;
+    // A lamp and a house every 40 m straight ahead.
+    for (int z = 20; z <= 400; z += 40) {
+        renderer.AddStatic(box, At(-3, 0, static_cast<float>(z)), Material(), kDetail);
+        renderer.AddStatic(cylinder, At(3, 0, static_cast<float>(z)), Material());
+    }
+    Camera camera;
+    camera.farPlane = 500.0f;
+    const auto countOf = [&](const render::PreparedView& view, MeshId mesh, float& farthest) {
+        uint32_t n = 0;
+        farthest = 0.0f;
+        for (const auto* batches : {&view.opaque, &view.blended}) {
+            for (const auto& b : *batches) {
+                if (b.mesh != mesh) continue;
+                n += b.instanceCount;
+                for (uint32_t k = 0; k < b.instanceCount; ++k) {
+                    farthest = std::max(farthest, InstanceZ(renderer.LastPreparedFrame().instances[b.firstInstance + k]));
+                }
+            }
+        }
+        return n;
+    };
+    float farthest = 0.0f;
+    EXPECT_EQ(countOf(Frame(camera), box, farthest), 10u) << "no detail distance: everything in view";
+
+    camera.detailLayers = kDetail;
+    camera.detailDistance = 150.0f;
+    const auto& view = Frame(camera);
+    const uint32_t lamps = countOf(view, box, farthest);
+    EXPECT_GE(lamps, 3u) << "the lamps at 20, 60 and 100 m stay";
+    EXPECT_LE(farthest, 150.0f + 16.0f * 1.5f) << "none far past the distance (decided per cell)";
+    EXPECT_EQ(countOf(view, cylinder, farthest), 10u) << "other layers are not touched";
+    EXPECT_EQ(view.staticVisible + view.staticCulled, 20u);
 }
 
 TEST_F(FramePreparation, LayersDecideWhichCameraDrawsWhat) {
