@@ -2,17 +2,28 @@
 
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ui/detail/UiLog.h"
 
 namespace ui {
 
 struct FontFace::Impl {
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes;      // FromBytes
+    void* mapped = MAP_FAILED;       // FromFile
+    size_t mappedSize = 0;
     stbtt_fontinfo info{};
     float unitsPerEm = 1.0f;  // stb's scale for 1 pixel per em
+
+    ~Impl() {
+        if (mapped != MAP_FAILED) munmap(mapped, mappedSize);
+    }
+    const unsigned char* Data() const {
+        return mapped != MAP_FAILED ? static_cast<const unsigned char*>(mapped) : bytes.data();
+    }
 };
 
 FontFace::FontFace() : _impl(std::make_unique<Impl>()) {}
@@ -22,17 +33,36 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<uint8_t> bytes) {
     if (bytes.empty()) return nullptr;
     std::unique_ptr<FontFace> face(new FontFace());
     face->_impl->bytes = std::move(bytes);
-    const unsigned char* data = face->_impl->bytes.data();
+    return face->Init() ? std::move(face) : nullptr;
+}
+
+std::unique_ptr<FontFace> FontFace::FromFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* mapped = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        mapped = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);  // the mapping stays
+    if (mapped == MAP_FAILED) return nullptr;
+    std::unique_ptr<FontFace> face(new FontFace());
+    face->_impl->mapped = mapped;
+    face->_impl->mappedSize = static_cast<size_t>(st.st_size);
+    return face->Init() ? std::move(face) : nullptr;
+}
+
+bool FontFace::Init() {
+    const unsigned char* data = _impl->Data();
     const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&face->_impl->info, data, offset)) return nullptr;
-    face->_impl->unitsPerEm = stbtt_ScaleForMappingEmToPixels(&face->_impl->info, 1.0f);
+    if (offset < 0 || !stbtt_InitFont(&_impl->info, data, offset)) return false;
+    _impl->unitsPerEm = stbtt_ScaleForMappingEmToPixels(&_impl->info, 1.0f);
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&face->_impl->info, &ascent, &descent, &gap);
-    const float s = face->_impl->unitsPerEm;
-    face->_ascent = static_cast<float>(ascent) * s;
-    face->_descent = static_cast<float>(-descent) * s;
-    face->_lineGap = static_cast<float>(gap) * s;
-    return face;
+    stbtt_GetFontVMetrics(&_impl->info, &ascent, &descent, &gap);
+    const float s = _impl->unitsPerEm;
+    _ascent = static_cast<float>(ascent) * s;
+    _descent = static_cast<float>(-descent) * s;
+    _lineGap = static_cast<float>(gap) * s;
+    return true;
 }
 
 int FontFace::GlyphIndex(char32_t codepoint) const {
@@ -92,10 +122,7 @@ void FontLibrary::SetFontFiles(std::string regular, std::string bold) {
 const FontFace* FontLibrary::Load(int slot) {
     if (_tried[slot]) return _faces[slot].get();
     _tried[slot] = true;
-    std::ifstream in(_paths[slot], std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    _faces[slot] = FontFace::FromBytes(std::move(bytes));
+    _faces[slot] = FontFace::FromFile(_paths[slot]);
     if (!_faces[slot]) {
         const char* consequence = slot == 0 ? "text is not drawn" : "bold text is drawn in the regular face";
         detail::LogError("the font file '" + _paths[slot] + "' could not be read, so " + consequence +

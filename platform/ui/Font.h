@@ -20,6 +20,10 @@ class FontFace {
 public:
     // None when the bytes are not a font.
     static std::unique_ptr<FontFace> FromBytes(std::vector<uint8_t> bytes);
+    // The font file mapped read-only rather than copied: only the parts the rasteriser reads
+    // come into memory, and they are the system's cached pages. None when the file cannot be
+    // read or is not a font.
+    static std::unique_ptr<FontFace> FromFile(const std::string& path);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -47,6 +51,7 @@ public:
 
 private:
     FontFace();
+    bool Init();  // reads the tables of the bytes or mapping in _impl
     struct Impl;
     std::unique_ptr<Impl> _impl;
     float _ascent = 0.0f;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/DrawList.h"
@@ -46,6 +50,42 @@ TEST(FontTest, EveryCharacterOfAnEnglishAndARussianSentenceHasAGlyph) {
             }
         }
     }
+}
+
+TEST(FontTest, AMappedFontFileDrawsLikeItsBytesAndBadFilesAreRefused) {
+    const std::string path = ui::FontLibrary::kDefaultRegular;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "install fonts-dejavu-core";
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto mapped = ui::FontFace::FromFile(path);
+    const auto copied = ui::FontFace::FromBytes(bytes);
+    ASSERT_NE(mapped, nullptr);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(mapped->Ascent(), copied->Ascent());
+    EXPECT_EQ(mapped->LineHeight(), copied->LineHeight());
+    for (const char32_t c : ui::DecodeUtf8("Ag%Жё")) {
+        const int glyph = mapped->GlyphIndex(c);
+        ASSERT_NE(glyph, 0);
+        EXPECT_EQ(glyph, copied->GlyphIndex(c));
+        EXPECT_EQ(mapped->Advance(glyph), copied->Advance(glyph));
+        const auto a = mapped->Rasterize(glyph, 37);
+        const auto b = copied->Rasterize(glyph, 37);
+        EXPECT_GT(a.width, 0);
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+        EXPECT_EQ(a.alpha, b.alpha);
+    }
+
+    const auto dir = std::filesystem::path(::testing::TempDir());
+    const auto empty = dir / "zarvic_empty.ttf";
+    const auto text = dir / "zarvic_text.ttf";
+    std::ofstream(empty).close();
+    std::ofstream(text) << "not a font at all, just some words";
+    for (const std::filesystem::path& bad : {dir / "zarvic_no_such_font.ttf", empty, text, dir}) {
+        EXPECT_EQ(ui::FontFace::FromFile(bad.string()), nullptr) << bad;
+    }
+    std::filesystem::remove(empty);
+    std::filesystem::remove(text);
 }
 
 TEST(TextLayoutTest, WrapsAtSpacesWithinTheWidthAndKeepsWordsWhole) {
