@@ -2,6 +2,9 @@
 // registers the scenes and runs the frame loop.
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <filesystem>
 #include <iostream>
@@ -25,6 +28,15 @@
 #include "platform/services/LocalNotifications.h"
 
 namespace {
+
+// Hands the heap's free pages back to the system. The C library keeps memory freed after a
+// burst of allocations (a scene's build: a city's parsed file, its temporary meshes) for the
+// next burst, but nothing that large comes again until the next load.
+void ReleaseFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 std::filesystem::path ExecutablePath(const char* argv0) {
     std::error_code ec;
@@ -115,6 +127,7 @@ int main(int argc, char** argv) {
     sceneOptions.cameraView = opt.view;
     if (opt.demo && opt.play.empty() && opt.drive.empty()) sceneOptions.playLocation = "Location1";
     game::RegisterGameScenes(eng.Scenes(), sceneOptions);
+    eng.Scenes().SubscribeSceneLoaded([](engine::Scene&) { ReleaseFreeHeap(); });
     eng.Scenes().LoadScene(0);
     eng.Scenes().ProcessLoads();
 

@@ -5,6 +5,10 @@
 #include <mutex>
 #include <set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/audio/ClipRecipes.h"
 #include "platform/engine/Log.h"
 
@@ -42,6 +46,14 @@ constexpr std::array kRecipes{
     Recipe{clips::kDriveMusic3, true, Keep::WhileHeld, &recipes::DriveTrack3},
 };
 
+// Making a song takes some 10 MB for a moment, partly on worker threads; the C library would
+// keep those pages for allocations that never come, so they go back to the system at once.
+void ReleaseFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 const Recipe* FindRecipe(std::string_view name) {
     for (const Recipe& recipe : kRecipes)
         if (name == recipe.name) return &recipe;
@@ -76,10 +88,12 @@ AudioClipPtr ClipLibrary::Get(std::string_view name) {
     }
     // Synthesized in float, kept as 16-bit samples: half the memory, and below hearing.
     AudioClipPtr clip = AudioClip::CreateQuantized(recipe->name, 1, recipe->make());
-    if (recipe->keep == Keep::Always)
+    if (recipe->keep == Keep::Always) {
         cache.clips.emplace(recipe->name, clip);
-    else
+    } else {
         cache.held.insert_or_assign(recipe->name, clip);
+        ReleaseFreeHeap();
+    }
     return clip;
 }
 
