@@ -84,10 +84,26 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Euler
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1.0f), _localScale);
+        // Translation * rotation * scale, built directly; both it and the parent's matrix are
+        // affine, so their product needs only the upper three rows (the same sums, in the same
+        // order, as the full product).
+        const glm::mat3 r = glm::mat3_cast(_localRotation);
+        const glm::vec3 c0 = r[0] * _localScale.x;
+        const glm::vec3 c1 = r[1] * _localScale.y;
+        const glm::vec3 c2 = r[2] * _localScale.z;
         const Transform* parent = Parent();
-        _localToWorld = parent ? parent->LocalToWorldMatrix() * local : local;
+        if (!parent) {
+            _localToWorld = glm::mat4(glm::vec4(c0, 0.0f), glm::vec4(c1, 0.0f), glm::vec4(c2, 0.0f),
+                                      glm::vec4(_localPosition, 1.0f));
+        } else {
+            const glm::mat4& m = parent->LocalToWorldMatrix();
+            const auto apply = [&m](const glm::vec3& v) {
+                return glm::vec3(m[0]) * v.x + glm::vec3(m[1]) * v.y + glm::vec3(m[2]) * v.z;
+            };
+            _localToWorld = glm::mat4(glm::vec4(apply(c0), 0.0f), glm::vec4(apply(c1), 0.0f),
+                                      glm::vec4(apply(c2), 0.0f),
+                                      glm::vec4(apply(_localPosition) + glm::vec3(m[3]), 1.0f));
+        }
         _dirty = false;
     }
     return _localToWorld;

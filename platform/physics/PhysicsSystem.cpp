@@ -84,6 +84,7 @@ void PhysicsSystem::Add(Collider* collider) {
     collider->_syncedStateVersion = go.StateVersion();
     go.Watch(_changed);
     _colliderByHandle[collider->InstanceId()] = collider;
+    _collidersOf[&go].push_back(collider);
 }
 
 void PhysicsSystem::Remove(Collider* collider) {
@@ -96,6 +97,10 @@ void PhysicsSystem::Remove(Collider* collider) {
     }
     collider->_registry = -1;
     _colliderByHandle.erase(collider->InstanceId());
+    if (const auto it = _collidersOf.find(&collider->GetGameObject()); it != _collidersOf.end()) {
+        std::erase(it->second, collider);
+        if (it->second.empty()) _collidersOf.erase(it);
+    }
 }
 
 void PhysicsSystem::Add(WheelColliderComponent* wheel) { _wheels.push_back(wheel); }
@@ -149,9 +154,10 @@ void PhysicsSystem::SyncTransforms() {
     for (engine::GameObject* go : _changedTaken) {
         go->ClearChangeNote();
         const std::uint32_t stateVersion = go->StateVersion();
-        for (const auto& component : go->Components()) {
-            auto* c = dynamic_cast<Collider*>(component.get());
-            if (!c || c->_registry < 0 || c->_registry >= static_cast<int>(_colliders.size()) ||
+        const auto found = _collidersOf.find(go);
+        if (found == _collidersOf.end()) continue;
+        for (Collider* c : found->second) {
+            if (c->_registry < 0 || c->_registry >= static_cast<int>(_colliders.size()) ||
                 _colliders[static_cast<std::size_t>(c->_registry)] != c)
                 continue;
             if (stateVersion != c->_syncedStateVersion) {

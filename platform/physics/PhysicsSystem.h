@@ -98,6 +98,8 @@ private:
     std::vector<engine::GameObject*> _changedTaken;
     std::vector<WheelColliderComponent*> _wheels;
     std::unordered_map<std::uint64_t, Collider*> _colliderByHandle;
+    // The colliders of each object that has any, for the sync of changed objects.
+    std::unordered_map<const engine::GameObject*, std::vector<Collider*>> _collidersOf;
     std::unordered_map<std::uint64_t, Rigidbody*> _bodyByHandle;
 };
 

@@ -46,6 +46,8 @@ Frustum::Frustum(const glm::mat4& m) {
     _hasHull = finite;
     if (finite) {
         _hull = hull;
+        _hullCenter = hull.Center();
+        _hullHalf = hull.Size() * 0.5f;
     }
 }
 

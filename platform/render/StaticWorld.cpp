@@ -162,6 +162,31 @@ void StaticWorld::Rebuild() {
             Block& b = _blocks[blockOf[c]];
             _blockCells[b.firstCell + b.cellCount++] = static_cast<uint32_t>(c);
         }
+        // The wide objects' cells, bucketed by centre into blocks of their own, twice as wide.
+        _wideBlocks.clear();
+        std::unordered_map<uint64_t, std::vector<uint32_t>> wideByKey;
+        std::vector<uint64_t> wideKeys;
+        const float wideSide = 2.0f * _cellSize * static_cast<float>(kBlockSpan);
+        for (const uint32_t c : _wideCells) {
+            const glm::vec3 centre = _cells[c].Center();
+            const auto bx = static_cast<int32_t>(std::floor(centre.x / wideSide));
+            const auto bz = static_cast<int32_t>(std::floor(centre.z / wideSide));
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) | static_cast<uint32_t>(bz);
+            auto& cells = wideByKey[key];
+            if (cells.empty()) {
+                wideKeys.push_back(key);
+            }
+            cells.push_back(c);
+        }
+        for (const uint64_t key : wideKeys) {
+            Block b{Bounds::Empty(), static_cast<uint32_t>(_blockCells.size()), 0};
+            for (const uint32_t c : wideByKey[key]) {
+                b.bounds.Encapsulate(_cells[c]);
+                _blockCells.push_back(c);
+                ++b.cellCount;
+            }
+            _wideBlocks.push_back(b);
+        }
 
         if (!_blocks.empty()) {
             int32_t x0 = INT32_MAX, z0 = INT32_MAX, x1 = INT32_MIN, z1 = INT32_MIN;
@@ -236,6 +261,10 @@ void StaticWorld::Rebuild() {
     for (size_t c = 0; c < _cells.size(); ++c) {
         _cellBegin[c + 1] += _cellBegin[c];
     }
+    _cellBoxes.resize(_cells.size());
+    for (size_t c = 0; c < _cells.size(); ++c) {
+        _cellBoxes[c] = Box{_cells[c].Center(), _cells[c].Size() * 0.5f};
+    }
 }
 
 void StaticWorld::CollectCell(uint32_t cell, Containment state, uint8_t planes, const Frustum& frustum,
@@ -250,8 +279,11 @@ void StaticWorld::CollectCell(uint32_t cell, Containment state, uint8_t planes, 
     const auto take = [this](uint32_t o) {
         __builtin_prefetch(&_instances[o]);
         __builtin_prefetch(reinterpret_cast<const char*>(&_instances[o]) + sizeof(InstanceData) - 1);
-        _visible.push_back(o);
-        ++_groupStart[_members[o].group + 1];
+        _visible[_visibleCount++] = o;
+        const uint32_t g = _members[o].group;
+        if (_groupCount[g]++ == 0) {
+            _touched.push_back(g);
+        }
     };
     if (state == Containment::Inside) {
         for (uint32_t o = _cellBegin[cell]; o < end; ++o) {
@@ -274,8 +306,11 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
                           const DetailCut& detail) {
     Rebuild();
     counts.cellsTotal += static_cast<uint32_t>(_cells.size());
-    _visible.clear();
-    _groupStart.assign(_groups.size() + 1, 0);
+    _visible.resize(_instances.size());
+    _visibleCount = 0;
+    _groupCount.resize(_groups.size());
+    _groupStart.resize(_groups.size());
+    _touched.clear();
     const float detailReach = detail.distance * detail.distance;
     const auto visitCell = [&](uint32_t c, Containment state, uint8_t planes) {
         ++counts.cellsVisible;
@@ -303,8 +338,9 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
                 continue;
             }
             uint8_t cellPlanes = 0;
-            if (frustum.MayTouch(_cells[c])) {
-                const Containment state = frustum.Classify(_cells[c], blockPlanes, cellPlanes);
+            const Box& box = _cellBoxes[c];
+            if (frustum.MayTouchBox(box.center, box.half)) {
+                const Containment state = frustum.ClassifyBox(box.center, box.half, blockPlanes, cellPlanes);
                 if (state != Containment::Outside) {
                     visitCell(c, state, cellPlanes);
                 }
@@ -337,38 +373,34 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
             visitBlock(block);
         }
     }
-    for (const uint32_t c : _wideCells) {
-        uint8_t planes = 0;
-        const Containment state = frustum.Classify(_cells[c], Frustum::kAllPlanes, planes);
-        if (state != Containment::Outside) {
-            visitCell(c, state, planes);
-        }
+    for (const Block& block : _wideBlocks) {
+        visitBlock(block);
     }
 
-    // Each group's instances in one stretch (a counting sort on the counts taken above);
-    // within a group, objects keep the order they were visited in, the same every frame for
-    // the same view.
-    for (size_t g = 0; g < _groups.size(); ++g) {
-        _groupStart[g + 1] += _groupStart[g];
+    // Each group's instances in one stretch (a counting sort on the counts taken above, over
+    // the groups in view only); within a group, objects keep the order they were visited in,
+    // the same every frame for the same view.
+    std::sort(_touched.begin(), _touched.end());
+    uint32_t start = 0;
+    for (const uint32_t g : _touched) {
+        _groupStart[g] = start;
+        start += _groupCount[g];
     }
-    const auto visible = static_cast<uint32_t>(_visible.size());
+    const uint32_t visible = _visibleCount;
     const size_t base = instances.size();
     instances.resize(base + visible);
     InstanceData* out = instances.data() + base;
-    for (const uint32_t o : _visible) {
+    for (uint32_t k = 0; k < visible; ++k) {
+        const uint32_t o = _visible[k];
         out[_groupStart[_members[o].group]++] = _instances[o];
     }
-    // Now group g ends where g + 1 began.
-    uint32_t begin = 0;
-    for (size_t g = 0; g < _groups.size(); ++g) {
-        const uint32_t end = _groupStart[g];
-        if (end > begin) {
-            const Group& group = _groups[g];
-            auto& target = group.blend == BlendMode::Opaque ? opaque : blended;
-            target.push_back(
-                DrawBatch{group.mesh, group.blend, group.mirrored, static_cast<uint32_t>(base) + begin, end - begin});
-        }
-        begin = end;
+    for (const uint32_t g : _touched) {
+        const Group& group = _groups[g];
+        const uint32_t count = _groupCount[g];
+        auto& target = group.blend == BlendMode::Opaque ? opaque : blended;
+        target.push_back(DrawBatch{group.mesh, group.blend, group.mirrored,
+                                   static_cast<uint32_t>(base) + _groupStart[g] - count, count});
+        _groupCount[g] = 0;
     }
     counts.visible += visible;
     counts.culled += ObjectsMatching(cullingMask) - visible;

@@ -99,6 +99,7 @@ private:
     // Built from _objects on demand. Objects are stored cell by cell (within a cell, group by
     // group), so that a view reads each cell it sees in one stretch of memory.
     std::vector<Bounds> _cells;
+    std::vector<Box> _cellBoxes;  // the same, as centre and half size
     std::vector<uint32_t> _cellBegin;  // per cell, its first object (one extra at the end)
     std::vector<uint32_t> _cellLayers;  // per cell, the layers of all its objects
     std::vector<Block> _blocks;
@@ -114,6 +115,7 @@ private:
     int32_t _gridDepth = 0;
     float _blockReach = 0.0f;
     std::vector<uint32_t> _wideCells;
+    std::vector<Block> _wideBlocks;
     std::vector<Group> _groups;
     std::vector<InstanceData> _instances;
     std::vector<Box> _boxes;
@@ -121,8 +123,11 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> _matching;  // culling mask -> objects it admits
 
     // Scratch for the view being collected.
-    std::vector<uint32_t> _visible;     // objects in view, in visiting order
-    std::vector<uint32_t> _groupStart;  // per group, its count, then where it begins
+    std::vector<uint32_t> _visible;     // objects in view, in visiting order (the first _visibleCount)
+    uint32_t _visibleCount = 0;
+    std::vector<uint32_t> _groupCount;  // per group, its objects in view (zero between views)
+    std::vector<uint32_t> _groupStart;  // per group in view, where its stretch begins, then ends
+    std::vector<uint32_t> _touched;     // the groups in view
 };
 
 }  // namespace render

@@ -59,7 +59,7 @@ void RectTransform::Place(const Rect& parentRect, const Affine2& parentToCanvas,
 
     const engine::Transform& t = GetTransform();
     const glm::quat& q = t.LocalRotation();
-    const float angle = 2.0f * std::atan2(q.z, q.w);
+    const float angle = q.z == 0.0f ? 0.0f : 2.0f * std::atan2(q.z, q.w);  // most of the interface stands upright
     const glm::vec2 scale = glm::vec2(t.LocalScale()) * _feedbackScale;
     _toCanvas = parentToCanvas * Affine2::TRS(pivotPoint, angle, scale);
     FinishPlacement(canvasToScreen);
@@ -75,19 +75,25 @@ void RectTransform::PlaceAsRoot(glm::vec2 canvasSize, const Affine2& canvasToScr
 
 void RectTransform::FinishPlacement(const Affine2& canvasToScreen) {
     _toScreen = canvasToScreen * _toCanvas;
-    const glm::vec2 corners[4] = {_localRect.Min(), {_localRect.XMax(), _localRect.YMin()}, _localRect.Max(),
-                                  {_localRect.XMin(), _localRect.YMax()}};
-    glm::vec2 cMin(INFINITY), cMax(-INFINITY), sMin(INFINITY), sMax(-INFINITY);
-    for (const glm::vec2& c : corners) {
-        const glm::vec2 pc = _toCanvas.Apply(c);
-        const glm::vec2 ps = _toScreen.Apply(c);
-        cMin = glm::min(cMin, pc);
-        cMax = glm::max(cMax, pc);
-        sMin = glm::min(sMin, ps);
-        sMax = glm::max(sMax, ps);
-    }
-    _canvasRect = Rect::FromMinMax(cMin, cMax);
-    _screenRect = Rect::FromMinMax(sMin, sMax);
+    // The box round the mapped rectangle; without rotation or shear two corners give it.
+    const auto bounds = [this](const Affine2& m) {
+        if (m.x.y == 0.0f && m.y.x == 0.0f) {
+            const glm::vec2 a = m.Apply(_localRect.Min());
+            const glm::vec2 b = m.Apply(_localRect.Max());
+            return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+        }
+        const glm::vec2 corners[4] = {_localRect.Min(), {_localRect.XMax(), _localRect.YMin()}, _localRect.Max(),
+                                      {_localRect.XMin(), _localRect.YMax()}};
+        glm::vec2 low(INFINITY), high(-INFINITY);
+        for (const glm::vec2& c : corners) {
+            const glm::vec2 p = m.Apply(c);
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        return Rect::FromMinMax(low, high);
+    };
+    _canvasRect = bounds(_toCanvas);
+    _screenRect = bounds(_toScreen);
 }
 
 }  // namespace ui
