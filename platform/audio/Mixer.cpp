@@ -29,9 +29,11 @@ float ClampSeconds(float seconds) { return std::isfinite(seconds) && seconds > 0
 // terms (1 for floats); it rides on the gain, so float clips mix exactly as they always did.
 // Returns the number of output frames produced before a one-shot ran out (all of them
 // otherwise).
+// The end fade counts down to `fadeEnd`, the clip's length unless the voice reads a copy of
+// the clip's last few frames (see KeepOnlyTheRampOut).
 template <int Channels, typename SampleT>
 int MixFrames(const SampleT* src, float unit, std::size_t frameCount, bool loop, double& position, float pitch,
-              float startGain, float endGain, int ramp, double endFade, float* out, int frames) {
+              float startGain, float endGain, int ramp, double endFade, double fadeEnd, float* out, int frames) {
     const double length = static_cast<double>(frameCount);
     const double lastFrame = length - 1.0;
     const float step = ramp > 0 ? (endGain - startGain) / static_cast<float>(ramp) : 0.0f;
@@ -55,7 +57,7 @@ int MixFrames(const SampleT* src, float unit, std::size_t frameCount, bool loop,
             const bool silentNext = edge && index + 1 >= frameCount && !loop;
             gain = i < ramp ? gain + step : endGain;
             const float g =
-                (endFade > 0.0 ? gain * static_cast<float>(std::min(1.0, (length - position) * endFade)) : gain) *
+                (endFade > 0.0 ? gain * static_cast<float>(std::min(1.0, (fadeEnd - position) * endFade)) : gain) *
                 unit;
             if constexpr (Channels == 1) {
                 const float a = static_cast<float>(src[index]);
@@ -79,19 +81,37 @@ int MixFrames(const SampleT* src, float unit, std::size_t frameCount, bool loop,
 
 // MixFrames for the clip's channel count and sample format.
 int MixClip(const AudioClip& clip, bool loop, double& position, float pitch, float startGain, float endGain,
-            int ramp, double endFade, float* out, int frames) {
-    const std::size_t count = clip.FrameCount();
+            int ramp, double endFade, double fadeEnd, float* out, int frames) {
+    const std::size_t n = clip.FrameCount();
     if (clip.SampleFormat() == AudioClip::Format::Pcm16) {
         const std::int16_t* src = clip.Pcm16Samples().data();
         constexpr float unit = 1.0f / AudioClip::kPcm16Scale;
         return clip.Channels() == 1
-                   ? MixFrames<1>(src, unit, count, loop, position, pitch, startGain, endGain, ramp, endFade, out, frames)
-                   : MixFrames<2>(src, unit, count, loop, position, pitch, startGain, endGain, ramp, endFade, out, frames);
+                   ? MixFrames<1>(src, unit, n, loop, position, pitch, startGain, endGain, ramp, endFade, fadeEnd, out, frames)
+                   : MixFrames<2>(src, unit, n, loop, position, pitch, startGain, endGain, ramp, endFade, fadeEnd, out, frames);
     }
     const float* src = clip.FloatSamples().data();
     return clip.Channels() == 1
-               ? MixFrames<1>(src, 1.0f, count, loop, position, pitch, startGain, endGain, ramp, endFade, out, frames)
-               : MixFrames<2>(src, 1.0f, count, loop, position, pitch, startGain, endGain, ramp, endFade, out, frames);
+               ? MixFrames<1>(src, 1.0f, n, loop, position, pitch, startGain, endGain, ramp, endFade, fadeEnd, out, frames)
+               : MixFrames<2>(src, 1.0f, n, loop, position, pitch, startGain, endGain, ramp, endFade, fadeEnd, out, frames);
+}
+
+// Frames [first, first + count) of a clip (wrapping round for a loop), in its own format.
+AudioClipPtr CopyFrames(const AudioClip& clip, std::size_t first, std::size_t count) {
+    const auto channels = static_cast<std::size_t>(clip.Channels());
+    const std::size_t frames = clip.FrameCount();
+    if (clip.SampleFormat() == AudioClip::Format::Pcm16) {
+        std::vector<std::int16_t> part;
+        part.reserve(count * channels);
+        for (std::size_t f = 0; f < count; ++f)
+            for (std::size_t c = 0; c < channels; ++c) part.push_back(clip.Pcm16Samples()[((first + f) % frames) * channels + c]);
+        return AudioClip::CreatePcm16(clip.Name(), clip.Channels(), std::move(part));
+    }
+    std::vector<float> part;
+    part.reserve(count * channels);
+    for (std::size_t f = 0; f < count; ++f)
+        for (std::size_t c = 0; c < channels; ++c) part.push_back(clip.FloatSamples()[((first + f) % frames) * channels + c]);
+    return AudioClip::Create(clip.Name(), clip.Channels(), std::move(part));
 }
 
 }  // namespace
@@ -110,7 +130,7 @@ const Mixer::Voice* Mixer::Find(int id) const {
     return nullptr;
 }
 
-bool Mixer::MakeRoom() {
+bool Mixer::MakeRoom(AudioClipPtr& released) {
     int live = 0;
     Voice* oldest = nullptr;
     for (Voice& voice : _voices) {
@@ -122,6 +142,7 @@ bool Mixer::MakeRoom() {
     if (live < kMaxVoices) return true;
     if (oldest != nullptr) {
         oldest->cut = true;
+        released = KeepOnlyTheRampOut(*oldest);
         return true;
     }
     if (!_warnedFull) {
@@ -132,10 +153,30 @@ bool Mixer::MakeRoom() {
     return false;
 }
 
+AudioClipPtr Mixer::KeepOnlyTheRampOut(Voice& voice) {
+    // The next render reads at most kRampFrames steps of `pitch` from here, and one frame more
+    // to interpolate towards; a copy of those frames stands in for the clip from now on.
+    const AudioClip& clip = *voice.clip;
+    const std::size_t frames = clip.FrameCount();
+    const double length = static_cast<double>(frames);
+    double position = voice.position;
+    if (position >= length) position = voice.loop ? std::fmod(position, length) : length;
+    const auto first = static_cast<std::size_t>(static_cast<std::int64_t>(position));
+    std::size_t count = static_cast<std::size_t>(std::ceil(kRampFrames * static_cast<double>(voice.pitch))) + 3;
+    if (!voice.loop) count = std::min(count, frames - first);  // a one-shot still ends where it ended
+    if (voice.fadeEnd < 0.0) voice.fadeEnd = length;
+    voice.fadeEnd -= static_cast<double>(first);
+    voice.position = position - static_cast<double>(first);
+    AudioClipPtr whole = std::move(voice.clip);
+    voice.clip = CopyFrames(*whole, first, count);
+    return whole;
+}
+
 int Mixer::Play(const VoiceParams& params) {
     if (params.clip == nullptr || params.clip->FrameCount() == 0) return -1;
+    AudioClipPtr released;  // a clip let go by MakeRoom is freed after the lock is given up
     std::lock_guard lock(_mutex);
-    if (!MakeRoom()) return -1;
+    if (!MakeRoom(released)) return -1;
     Voice voice;
     voice.id = _nextId;
     _nextId = _nextId == INT_MAX ? 0 : _nextId + 1;
@@ -155,6 +196,7 @@ int Mixer::Play(const VoiceParams& params) {
 }
 
 void Mixer::Stop(int id, bool fade) {
+    AudioClipPtr released;  // freed after the lock is given up
     std::lock_guard lock(_mutex);
     Voice* voice = Find(id);
     if (voice == nullptr || voice->ended || voice->cut) return;
@@ -166,6 +208,7 @@ void Mixer::Stop(int id, bool fade) {
         return;
     }
     voice->cut = true;
+    released = KeepOnlyTheRampOut(*voice);
 }
 
 bool Mixer::IsPlaying(int id) const {
@@ -181,7 +224,8 @@ void Mixer::SetVolume(int id, float volume) {
 
 void Mixer::SetPitch(int id, float pitch) {
     std::lock_guard lock(_mutex);
-    if (Voice* voice = Find(id)) voice->pitch = ClampPitch(pitch);
+    // A voice stopped at once keeps only the frames its ramp-out reads at its last pitch.
+    if (Voice* voice = Find(id); voice != nullptr && !voice->cut) voice->pitch = ClampPitch(pitch);
 }
 
 float Mixer::FadeLevel(int id) const {
@@ -244,6 +288,10 @@ double Mixer::EndFade(const Voice& voice) {
     return 1.0 / (static_cast<double>(voice.fadeOutSeconds) * kSampleRate * voice.pitch);
 }
 
+double Mixer::FadeEnd(const Voice& voice) {
+    return voice.fadeEnd >= 0.0 ? voice.fadeEnd : static_cast<double>(voice.clip->FrameCount());
+}
+
 void Mixer::MixVoice(Voice& voice, float* out, int frames) {
     const float target = TargetGain(voice);
     const float start = voice.appliedGain < 0.0f ? target : voice.appliedGain;
@@ -251,14 +299,15 @@ void Mixer::MixVoice(Voice& voice, float* out, int frames) {
         // Ramp what is still audible down to silence, then the voice is gone.
         const int ramp = std::min(frames, kRampFrames);
         if (start > 0.0f)
-            MixClip(*voice.clip, voice.loop, voice.position, voice.pitch, start, 0.0f, ramp, EndFade(voice), out, ramp);
+            MixClip(*voice.clip, voice.loop, voice.position, voice.pitch, start, 0.0f, ramp, EndFade(voice),
+                    FadeEnd(voice), out, ramp);
         voice.appliedGain = 0.0f;
         voice.ended = true;
         return;
     }
     const int ramp = start == target ? 0 : std::min(frames, kRampFrames);
-    const int produced =
-        MixClip(*voice.clip, voice.loop, voice.position, voice.pitch, start, target, ramp, EndFade(voice), out, frames);
+    const int produced = MixClip(*voice.clip, voice.loop, voice.position, voice.pitch, start, target, ramp,
+                                 EndFade(voice), FadeEnd(voice), out, frames);
     voice.appliedGain = target;
     if (produced < frames) voice.ended = true;
 }

@@ -83,14 +83,22 @@ private:
         bool cut = false;           // stopped at once: ramps to silence in the next render
         bool ended = false;
         float appliedGain = -1.0f;  // gain at the end of the last render; -1 before the first
+        double fadeEnd = -1.0;      // where a one-shot's end fade ends; -1: the clip's length
     };
 
     Voice* Find(int id);
     const Voice* Find(int id) const;
     float TargetGain(const Voice& voice) const;
     static double EndFade(const Voice& voice);
+    static double FadeEnd(const Voice& voice);
     void MixVoice(Voice& voice, float* out, int frames);
-    bool MakeRoom();
+    // Cuts the oldest one-shot when every voice is busy; its clip goes to `released`.
+    bool MakeRoom(AudioClipPtr& released);
+    // A voice stopped at once still reads a few frames of its clip while it ramps out. Those
+    // frames are copied into a clip of their own, so the clip itself (perhaps a whole song) can
+    // be let go now rather than after the next render; returns it, for the caller to free
+    // outside the lock.
+    AudioClipPtr KeepOnlyTheRampOut(Voice& voice);
 
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "tests/audio/AudioTestClips.h"
@@ -173,6 +176,53 @@ TEST(Mixer, StopAtOnceRampsOutAndFreesTheVoice) {
     EXPECT_FLOAT_EQ(out[2 * Mixer::kRampFrames], 0.0f);
     mixer.Update(0.0f);
     EXPECT_EQ(mixer.ActiveVoiceCount(), 0);
+}
+
+TEST(Mixer, StopAtOnceLetsTheClipGoAndRampsOutLikeAVolumeCut) {
+    // Stopping at once and setting the volume to 0 ramp the same gain over the same frames, so
+    // they must sound the same; only the stopped voice may let its clip go before rendering.
+    // Cases stop mid-clip, across a loop's seam, inside a one-shot's end fade and just before
+    // a one-shot's end, at several pitches, in both sample formats and channel counts.
+    const struct {
+        bool loop;
+        float pitch;
+        int before;  // frames rendered before stopping
+    } cases[] = {{true, 1.0f, 700}, {true, 1.9f, 1550}, {true, 0.0625f, 300}, {false, 0.73f, 2000},
+                 {false, 1.0f, 2950}, {false, 16.0f, 150}, {false, 1.0f, 4000}};
+    for (const int channels : {1, 2}) {
+        std::vector<float> wave;
+        for (int i = 0; i < 3001 * channels; ++i)
+            wave.push_back(0.9f * std::sin(0.37f * static_cast<float>(i)) * std::cos(0.011f * static_cast<float>(i)));
+        for (const bool pcm : {false, true}) {
+            for (const auto& c : cases) {
+                const auto name = std::to_string(channels) + " channels, " + (pcm ? "16-bit" : "float") + ", loop " +
+                                  std::to_string(c.loop) + ", pitch " + std::to_string(c.pitch);
+                Mixer stopped;
+                Mixer silenced;
+                int id = -1;
+                std::weak_ptr<const audio::AudioClip> watch;
+                for (Mixer* m : {&stopped, &silenced}) {
+                    auto clip = pcm ? audio::AudioClip::CreateQuantized("wave", channels, wave)
+                                    : audio::AudioClip::Create("wave", channels, wave);
+                    if (m == &stopped) watch = clip;
+                    id = m->Play({.clip = std::move(clip), .volume = 0.8f, .pitch = c.pitch, .loop = c.loop,
+                                  .fadeOutSeconds = 0.02f});
+                    Render(*m, c.before);
+                }
+                stopped.Stop(id, false);
+                silenced.SetVolume(id, 0.0f);
+                // A one-shot that already ran out lets its clip go at the next update, as before.
+                const bool sounding = c.loop || static_cast<float>(c.before) * c.pitch < 3001.0f;
+                EXPECT_EQ(watch.expired(), sounding) << name;
+                const auto a = Render(stopped, 300);
+                const auto b = Render(silenced, 300);
+                for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-6f) << name << ", sample " << i;
+                stopped.Update(0.0f);
+                EXPECT_TRUE(watch.expired()) << name;
+                EXPECT_EQ(stopped.ActiveVoiceCount(), 0) << name;
+            }
+        }
+    }
 }
 
 TEST(Mixer, FadeInAndFadeOutFollowRealTime) {
