@@ -47,7 +47,8 @@ constexpr std::array kRecipes{
 };
 
 // Making a song takes some 10 MB for a moment, partly on worker threads; the C library would
-// keep those pages for allocations that never come, so they go back to the system at once.
+// keep those pages for allocations that never come, so they go back to the system at once (and
+// those of a song let go just before are given back before the next one is made).
 void ReleaseFreeHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -86,6 +87,9 @@ AudioClipPtr ClipLibrary::Get(std::string_view name) {
             engine::Log::Warning("audio: there is no clip named \"" + std::string(name) + "\"");
         return nullptr;
     }
+    // A song that was just let go (the one this replaces) leaves its pages with the C library;
+    // they go back first, so making this one does not stack on top of them.
+    if (recipe->keep == Keep::WhileHeld) ReleaseFreeHeap();
     // Synthesized in float, kept as 16-bit samples: half the memory, and below hearing.
     AudioClipPtr clip = AudioClip::CreateQuantized(recipe->name, 1, recipe->make());
     if (recipe->keep == Keep::Always) {
