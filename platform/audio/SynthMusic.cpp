@@ -127,20 +127,18 @@ void AddDrumLine(std::vector<float>& out, const char* line, int stepFrames, int 
     }
 }
 
-std::vector<float> DrumBar(const Song& song, char kind, int stepFrames, int barFrames) {
-    std::vector<float> bar(static_cast<std::size_t>(barFrames), 0.0f);
-    if (kind == '-') return bar;
+// The bar makers add into a silent bar of barFrames samples that the caller provides.
+void DrumBar(const Song& song, char kind, int stepFrames, int barFrames, std::vector<float>& bar) {
+    if (kind == '-') return;
     AddDrumLine(bar, song.hat, stepFrames, barFrames, song.hatLevel, 2, 101);
     AddDrumLine(bar, song.openHat, stepFrames, barFrames, song.hatLevel, 3, 203);
-    if (kind == 'h') return bar;
+    if (kind == 'h') return;
     AddDrumLine(bar, song.kick, stepFrames, barFrames, song.kickLevel, 0, 0);
     AddDrumLine(bar, kind == 'F' && song.fill[0] != '\0' ? song.fill : song.snare, stepFrames, barFrames,
                 song.snareLevel, 1, 307);
-    return bar;
 }
 
-std::vector<float> HarmonyBar(const Song& song, const Chord& chord, int stepFrames, int barFrames) {
-    std::vector<float> bar(static_cast<std::size_t>(barFrames), 0.0f);
+void HarmonyBar(const Song& song, const Chord& chord, int stepFrames, int barFrames, std::vector<float>& bar) {
     for (int tone : {0, 1, 2}) {
         const int midi = ChordTones(chord, 55)[static_cast<std::size_t>(tone)];
         AddNote(bar, 0, barFrames, MidiToHz(static_cast<float>(midi)), song.padLevel, song.pad);
@@ -160,7 +158,6 @@ std::vector<float> HarmonyBar(const Song& song, const Chord& chord, int stepFram
         AddNote(bar, s * stepFrames, length * stepFrames, MidiToHz(static_cast<float>(midi)), song.bassLevel,
                 song.bassVoice);
     }
-    return bar;
 }
 
 void AddArpBar(std::vector<float>& out, const Song& song, const Chord& chord, int barStart, int stepFrames) {
@@ -194,17 +191,22 @@ std::vector<float> Render(const Song& song) {
     const std::size_t total = static_cast<std::size_t>(barFrames) * static_cast<std::size_t>(song.bars);
 
     // The layers are independent, so they are made side by side. Bars repeat: each distinct
-    // accompaniment bar is synthesized once and copied wherever it falls.
-    std::vector<std::future<std::vector<float>>> harmony;
-    for (const Chord& chord : song.chords)
-        harmony.push_back(Start([&song, chord, stepFrames, barFrames] { return HarmonyBar(song, chord, stepFrames, barFrames); }));
-    auto drums = Start([&song, stepFrames, barFrames] {
-        std::map<char, std::vector<float>> kinds;
-        for (int bar = 0; bar < song.bars; ++bar) {
-            const char kind = DrumKind(song, bar);
-            if (!kinds.contains(kind)) kinds.emplace(kind, DrumBar(song, kind, stepFrames, barFrames));
-        }
-        return kinds;
+    // accompaniment bar is synthesized once and copied wherever it falls. Every buffer is made
+    // here, on the calling thread: what a worker thread allocates stays with that thread's heap
+    // after it is freed, where nothing gives it back.
+    const auto silentBar = [barFrames] { return std::vector<float>(static_cast<std::size_t>(barFrames), 0.0f); };
+    std::vector<std::vector<float>> harmonyBars(song.chords.size());
+    std::map<char, std::vector<float>> drumBars;
+    for (auto& bar : harmonyBars) bar = silentBar();
+    for (int bar = 0; bar < song.bars; ++bar)
+        if (const char kind = DrumKind(song, bar); !drumBars.contains(kind)) drumBars.emplace(kind, silentBar());
+    std::vector<std::future<void>> harmony;
+    for (std::size_t c = 0; c < song.chords.size(); ++c)
+        harmony.push_back(Start([&song, &harmonyBars, c, stepFrames, barFrames] {
+            HarmonyBar(song, song.chords[c], stepFrames, barFrames, harmonyBars[c]);
+        }));
+    auto drums = Start([&song, &drumBars, stepFrames, barFrames] {
+        for (auto& [kind, bar] : drumBars) DrumBar(song, kind, stepFrames, barFrames, bar);
     });
     // The melody is one voice: its notes never overlap, so runs of them can be written into
     // the same buffer from several threads at once. The song is then mixed into that same
@@ -223,9 +225,8 @@ std::vector<float> Render(const Song& song) {
         }));
     }
 
-    std::vector<std::vector<float>> harmonyBars;
-    for (auto& h : harmony) harmonyBars.push_back(h.get());
-    const auto drumBars = drums.get();
+    for (auto& h : harmony) h.get();
+    drums.get();
     for (auto& part : melody) part.get();
     // Arpeggio notes never cross a bar line, so each bar's arpeggio is made on its own.
     std::vector<float> arp(static_cast<std::size_t>(barFrames));
