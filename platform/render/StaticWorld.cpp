@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 #include <glm/common.hpp>
@@ -82,7 +83,7 @@ void StaticWorld::Rebuild() {
     _groups.clear();
     _instances.clear();
     _boxes.clear();
-    _members.clear();
+    _runs.clear();
     _matching.clear();
     _wideCells.clear();
 
@@ -246,20 +247,28 @@ void StaticWorld::Rebuild() {
                std::tie(cellOf[b], groupOf[b], _objects[b].id.value);
     });
     _cellBegin.assign(_cells.size() + 1, 0);
+    _cellRunBegin.assign(_cells.size() + 1, 0);
+    _runCell = kNoBlock;
     _cellLayers.assign(_cells.size(), 0);
     _instances.reserve(order.size());
     _boxes.reserve(order.size());
-    _members.reserve(order.size());
     for (const uint32_t i : order) {
         const Object& o = _objects[i];
         ++_cellBegin[cellOf[i] + 1];
         _cellLayers[cellOf[i]] |= o.layers;
         _instances.push_back(o.instance);
         _boxes.push_back(Box{o.worldBounds.Center(), o.worldBounds.Size() * 0.5f});
-        _members.push_back(Member{groupOf[i], o.layers});
+        // Runs: consecutive objects of one group in one cell.
+        if (_runs.empty() || _runs.back().group != groupOf[i] || _runCell != cellOf[i]) {
+            _runs.push_back(Run{static_cast<uint32_t>(_instances.size() - 1), 0, groupOf[i], o.layers});
+            ++_cellRunBegin[cellOf[i] + 1];
+            _runCell = cellOf[i];
+        }
+        ++_runs.back().count;
     }
     for (size_t c = 0; c < _cells.size(); ++c) {
         _cellBegin[c + 1] += _cellBegin[c];
+        _cellRunBegin[c + 1] += _cellRunBegin[c];
     }
     _cellBoxes.resize(_cells.size());
     for (size_t c = 0; c < _cells.size(); ++c) {
@@ -272,31 +281,45 @@ void StaticWorld::CollectCell(uint32_t cell, Containment state, uint8_t planes, 
     if ((_cellLayers[cell] & cullingMask) == 0) {
         return;
     }
-    const uint32_t end = _cellBegin[cell + 1];
-    // The instances of what is in view are copied out once the view is known; asking for
-    // them now lets the memory fetch them while the rest of the view is tested. Objects are
-    // counted per group on the way, for the copy to put each group in one stretch.
-    const auto take = [this](uint32_t o) {
-        __builtin_prefetch(&_instances[o]);
-        __builtin_prefetch(reinterpret_cast<const char*>(&_instances[o]) + sizeof(InstanceData) - 1);
-        _visible[_visibleCount++] = o;
-        const uint32_t g = _members[o].group;
-        if (_groupCount[g]++ == 0) {
-            _touched.push_back(g);
+    // What is in view is noted as stretches of one group (a whole run of a cell inside the
+    // view, or the objects of a run that pass the test, joined where they follow each other)
+    // and counted per group, for the copy to put each group in one stretch.
+    const auto take = [this](uint32_t begin, uint32_t count, uint32_t group) {
+        if (_spanCount > 0) {
+            Span& last = _spans[_spanCount - 1];
+            if (last.group == group && last.begin + last.count == begin) {
+                last.count += count;
+                _groupCount[group] += count;
+                return;
+            }
         }
+        __builtin_prefetch(&_instances[begin]);
+        _spans[_spanCount++] = Span{begin, count, group};
+        if (_groupCount[group] == 0) {
+            _touched.push_back(group);
+        }
+        _groupCount[group] += count;
     };
+    const uint32_t runsEnd = _cellRunBegin[cell + 1];
     if (state == Containment::Inside) {
-        for (uint32_t o = _cellBegin[cell]; o < end; ++o) {
-            if ((_members[o].layers & cullingMask) != 0) {
-                take(o);
+        for (uint32_t r = _cellRunBegin[cell]; r < runsEnd; ++r) {
+            const Run& run = _runs[r];
+            if ((run.layers & cullingMask) != 0) {
+                take(run.begin, run.count, run.group);
             }
         }
         return;
     }
     // Inside the cell's box, so only the planes the cell straddles can cut an object.
-    for (uint32_t o = _cellBegin[cell]; o < end; ++o) {
-        if ((_members[o].layers & cullingMask) != 0 && !frustum.OutsideAny(_boxes[o].center, _boxes[o].half, planes)) {
-            take(o);
+    for (uint32_t r = _cellRunBegin[cell]; r < runsEnd; ++r) {
+        const Run& run = _runs[r];
+        if ((run.layers & cullingMask) == 0) {
+            continue;
+        }
+        for (uint32_t o = run.begin; o < run.begin + run.count; ++o) {
+            if (!frustum.OutsideAny(_boxes[o].center, _boxes[o].half, planes)) {
+                take(o, 1, run.group);
+            }
         }
     }
 }
@@ -306,8 +329,8 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
                           const DetailCut& detail) {
     Rebuild();
     counts.cellsTotal += static_cast<uint32_t>(_cells.size());
-    _visible.resize(_instances.size());
-    _visibleCount = 0;
+    _spans.resize(_instances.size());
+    _spanCount = 0;
     _groupCount.resize(_groups.size());
     _groupStart.resize(_groups.size());
     _touched.clear();
@@ -386,13 +409,14 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
         _groupStart[g] = start;
         start += _groupCount[g];
     }
-    const uint32_t visible = _visibleCount;
+    const uint32_t visible = start;
     const size_t base = instances.size();
     instances.resize(base + visible);
     InstanceData* out = instances.data() + base;
-    for (uint32_t k = 0; k < visible; ++k) {
-        const uint32_t o = _visible[k];
-        out[_groupStart[_members[o].group]++] = _instances[o];
+    for (uint32_t k = 0; k < _spanCount; ++k) {
+        const Span& span = _spans[k];
+        std::memcpy(out + _groupStart[span.group], &_instances[span.begin], span.count * sizeof(InstanceData));
+        _groupStart[span.group] += span.count;
     }
     for (const uint32_t g : _touched) {
         const Group& group = _groups[g];

@@ -79,9 +79,16 @@ private:
         glm::vec3 center;
         glm::vec3 half;
     };
-    struct Member {  // an object's group and layers, beside its box
+    struct Run {  // consecutive objects of one group in one cell
+        uint32_t begin;
+        uint32_t count;
         uint32_t group;
         uint32_t layers;
+    };
+    struct Span {  // consecutive objects of one group in view
+        uint32_t begin;
+        uint32_t count;
+        uint32_t group;
     };
     static constexpr int32_t kBlockSpan = 4;
     static constexpr uint32_t kNoBlock = 0xFFFFFFFFu;
@@ -119,12 +126,14 @@ private:
     std::vector<Group> _groups;
     std::vector<InstanceData> _instances;
     std::vector<Box> _boxes;
-    std::vector<Member> _members;
+    std::vector<Run> _runs;             // cell by cell
+    std::vector<uint32_t> _cellRunBegin;  // per cell, its first run (one extra at the end)
+    uint32_t _runCell = 0;                // while building: the cell of the last run
     std::vector<std::pair<uint32_t, uint32_t>> _matching;  // culling mask -> objects it admits
 
     // Scratch for the view being collected.
-    std::vector<uint32_t> _visible;     // objects in view, in visiting order (the first _visibleCount)
-    uint32_t _visibleCount = 0;
+    std::vector<Span> _spans;  // what is in view, in visiting order (the first _spanCount)
+    uint32_t _spanCount = 0;
     std::vector<uint32_t> _groupCount;  // per group, its objects in view (zero between views)
     std::vector<uint32_t> _groupStart;  // per group in view, where its stretch begins, then ends
     std::vector<uint32_t> _touched;     // the groups in view
