@@ -18,6 +18,11 @@ int SoundBridge::PlayMusic(const std::string& clip, float volume, bool loop, boo
 
 void SoundBridge::StopAllMusic() { audio::SoundManager::Instance().StopAllMusic(); }
 
+std::shared_ptr<const void> SoundBridge::HoldClip(const std::string& clip) {
+    if (clip.empty()) return nullptr;
+    return audio::ClipLibrary::Get(clip);
+}
+
 float SoundBridge::ClipLength(const std::string& clip) {
     const auto c = audio::ClipLibrary::Get(clip);
     return c ? c->LengthSeconds() : 0.0f;

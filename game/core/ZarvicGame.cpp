@@ -109,7 +109,14 @@ void ZarvicGame::PlayMainMusic() {
         --_countPlaySound;
     }
     const std::string& clip = _mainsAudioClip[static_cast<std::size_t>(_indexSound)];
+    // A track plays a few times in a row: held between its plays, it is made once, not at
+    // every repeat (making one takes a frame or so). Another track lets the old one go first.
+    if (_heldTrackName != clip) {
+        _heldTrack.reset();
+        _heldTrackName = clip;
+    }
     SoundBridge::StopAllMusic();
+    if (!_heldTrack) _heldTrack = SoundBridge::HoldClip(clip);
     SoundBridge::PlayMusic(clip, 1.0f, false, false, 1.0f, 1.0f);
     StopRoutine(_musicRoutine);
     _musicRoutine = StartRoutine(NextTrackAfter(SoundBridge::ClipLength(clip)));

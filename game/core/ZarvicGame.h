@@ -83,6 +83,8 @@ private:
     void DriveWithoutMission();
     int _indexSound = 0;
     int _countPlaySound = 0;
+    std::shared_ptr<const void> _heldTrack;  // the track playing, kept for its repeats
+    std::string _heldTrackName;
     int _startCount = 0;
     RoutineHandle _musicRoutine;
     Routine NextTrackAfter(float seconds);
