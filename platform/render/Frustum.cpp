@@ -69,24 +69,7 @@ Containment Frustum::Classify(const Bounds& box, uint8_t planes, uint8_t& stradd
     if (box.IsEmpty() || (planes == kAllPlanes && !MayTouch(box))) {
         return Containment::Outside;
     }
-    const glm::vec3 center = box.Center();
-    const glm::vec3 half = box.Size() * 0.5f;
-    while (planes != 0) {
-        const int i = __builtin_ctz(planes);
-        planes = static_cast<uint8_t>(planes & (planes - 1));
-        const glm::vec4& plane = _planes[static_cast<size_t>(i)];
-        const glm::vec3& a = _absNormals[static_cast<size_t>(i)];
-        const float distance = plane.x * center.x + plane.y * center.y + plane.z * center.z + plane.w;
-        const float radius = a.x * half.x + a.y * half.y + a.z * half.z;
-        if (distance < -radius) {
-            straddled = 0;
-            return Containment::Outside;
-        }
-        if (distance < radius) {
-            straddled = static_cast<uint8_t>(straddled | (1u << i));
-        }
-    }
-    return straddled != 0 ? Containment::Intersects : Containment::Inside;
+    return ClassifyBox(box.Center(), box.Size() * 0.5f, planes, straddled);
 }
 
 bool Frustum::Contains(const glm::vec3& point) const {
