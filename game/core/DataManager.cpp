@@ -58,6 +58,8 @@ std::filesystem::path DataManager::ProfilePath() const {
 }
 
 void DataManager::Save() {
+    _writer.Flush();
+    ReportWriteErrors();
     std::string error;
     if (!engine::WriteFileAtomic(ProfilePath(), EncodeProfile(_data), &error)) {
         Log::Error("The profile could not be saved: " + error);
@@ -67,6 +69,8 @@ void DataManager::Save() {
 }
 
 void DataManager::Load() {
+    _writer.Flush();
+    ReportWriteErrors();
     const auto path = ProfilePath();
     ++_loadDepth;
     std::error_code ec;
@@ -117,6 +121,8 @@ void DataManager::FirstRunStep() {
 }
 
 void DataManager::DeleteSave() {
+    _writer.Flush();  // a save still on its way would bring the file back
+    ReportWriteErrors();
     SettingsStore& settings = SettingsStore::Get();
     if (settings.HasKey("FirstSession")) settings.DeleteKey("FirstSession");
     std::error_code ec;
@@ -133,8 +139,20 @@ void DataManager::MarkDirty() { SetDirty(); }
 
 Routine DataManager::DeferredSave() {
     co_await WaitSeconds(1.0f);
-    Save();
+    // Encoded here, written and flushed to disk on the writer's thread.
+    ReportWriteErrors();
+    _writer.Write(ProfilePath(), EncodeProfile(_data));
+    ++_writes;
     _dataDirty = false;
+}
+
+void DataManager::FlushWrites() {
+    _writer.Flush();
+    ReportWriteErrors();
+}
+
+void DataManager::ReportWriteErrors() {
+    for (const std::string& error : _writer.TakeErrors()) Log::Error("The profile could not be saved: " + error);
 }
 
 void DataManager::NotifyMoney(int newMoney, int oldMoney) {

@@ -1,7 +1,8 @@
 #pragma once
 // The profile manager: owns the player's one profile, loads it at start, writes it whole to
 // MainProfile.json. Most changes mark it dirty and are written one second (game time) later
-// in one batch; volumes and achievements can be written at once.
+// in one batch, on a worker thread so that the disk flush holds up no frame; volumes and
+// achievements can be written at once. Save, Load and DeleteSave first wait for that write.
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Files.h"
 #include "game/core/Interfaces.h"
 #include "game/core/ProfileData.h"
 #include "game/core/Singleton.h"
@@ -21,6 +23,8 @@ public:
               const std::string& instanceLanguage);
 
     void Save();
+    // Waits until a deferred save handed to the writer is on disk.
+    void FlushWrites();
     void Clear();
     void Load();
     void DeleteSave();
@@ -87,6 +91,7 @@ public:
 private:
     void SetDirty();
     Routine DeferredSave();
+    void ReportWriteErrors();
     void FirstRunStep();
     void NotifyMoney(int newMoney, int oldMoney);
     game::CarData* SelectedCar();
@@ -101,6 +106,8 @@ private:
     std::optional<TypeCarEnum> _carDataType;  // what GetCarData was asked for last
     std::vector<IMoneyListener*> _moneyListeners;
     int _writes = 0;
+    // The deferred saves go to disk here, off the frame; Save, Load and DeleteSave wait for it.
+    engine::BackgroundWriter _writer;
     int _initCount = 0;
     int _loadDepth = 0;
 };

@@ -79,4 +79,59 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path
     return target;
 }
 
+BackgroundWriter::~BackgroundWriter() {
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_all();
+    if (_thread.joinable()) _thread.join();
+}
+
+void BackgroundWriter::Write(std::filesystem::path path, std::string content) {
+    {
+        std::lock_guard lock(_mutex);
+        bool replaced = false;
+        for (auto& [waitingPath, waitingContent] : _queue) {
+            if (waitingPath == path) {
+                waitingContent = std::move(content);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) _queue.emplace_back(std::move(path), std::move(content));
+        if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+    }
+    _wake.notify_one();
+}
+
+void BackgroundWriter::Flush() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
+}
+
+std::vector<std::string> BackgroundWriter::TakeErrors() {
+    std::lock_guard lock(_mutex);
+    return std::exchange(_errors, {});
+}
+
+void BackgroundWriter::Run() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+        // Whatever was handed over is written before the writer stops.
+        if (_queue.empty()) return;
+        auto [path, content] = std::move(_queue.front());
+        _queue.pop_front();
+        _busy = true;
+        lock.unlock();
+        std::string error;
+        const bool ok = WriteFileAtomic(path, content, &error);
+        lock.lock();
+        _busy = false;
+        if (!ok) _errors.push_back(std::move(error));
+        if (_queue.empty()) _idle.notify_all();
+    }
+}
+
 }  // namespace engine

@@ -72,6 +72,23 @@ TEST_F(ServicesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(ServicesTest, BackgroundWritesLandInOrderWithTheNewestContentAndReportFailures) {
+    const auto file = Dir() / "saves" / "profile.json";
+    {
+        BackgroundWriter writer;
+        for (int i = 0; i < 50; ++i) writer.Write(file, "version " + std::to_string(i));
+        writer.Write("/proc/zarvic-cannot/x", "y");
+        writer.Flush();
+        EXPECT_EQ(*ReadWholeFile(file), "version 49");
+        const auto errors = writer.TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("/proc/zarvic-cannot"), std::string::npos);
+        EXPECT_TRUE(writer.TakeErrors().empty());
+        writer.Write(file, "last");
+    }  // the destructor waits for what was handed over
+    EXPECT_EQ(*ReadWholeFile(file), "last");
+}
+
 TEST_F(ServicesTest, SystemLanguageFromLocale) {
     struct Case {
         const char* locale;

@@ -88,6 +88,7 @@ TEST_F(ProfileTest, ChangesWithinOneSecondAreWrittenOnce) {
     Frames(15);  // one second of game time after the first change
     EXPECT_EQ(dm->WriteCount(), before + 1);
     EXPECT_FALSE(dm->IsDirty());
+    dm->FlushWrites();  // the write itself runs off the frame
     EXPECT_EQ(nlohmann::json::parse(FileJson())["PlayerData"]["Money"], 100);
     Frames(120);
     EXPECT_EQ(dm->WriteCount(), before + 1);
