@@ -38,19 +38,9 @@ public:
     // True when a box (given by its centre and half size) lies wholly behind one of the planes
     // in `planes`. The box is taken as inside its parent, so the other planes are not looked at.
     bool OutsideAny(const glm::vec3& center, const glm::vec3& half, uint8_t planes) const {
-        while (planes != 0) {
-            const int i = __builtin_ctz(planes);
-            planes = static_cast<uint8_t>(planes & (planes - 1));
-            const glm::vec4& p = _planes[static_cast<size_t>(i)];
-            const glm::vec3& a = _absNormals[static_cast<size_t>(i)];
-            if (p.x * center.x + p.y * center.y + p.z * center.z + p.w <
-                -(a.x * half.x + a.y * half.y + a.z * half.z)) {
-                return true;
-            }
-        }
-        return false;
+        uint8_t straddled = 0;
+        return ClassifyBox(center, half, planes, straddled) == Containment::Outside;
     }
-
     // Classify for a box given by its centre and half size, testing only `planes` (none of
     // the hull or empty-box checks of the other form).
     Containment ClassifyBox(const glm::vec3& center, const glm::vec3& half, uint8_t planes, uint8_t& straddled) const {

@@ -248,7 +248,7 @@ void StaticWorld::Rebuild() {
     });
     _cellBegin.assign(_cells.size() + 1, 0);
     _cellRunBegin.assign(_cells.size() + 1, 0);
-    _runCell = kNoBlock;
+    uint32_t runCell = kNoBlock;  // the cell of the last run
     _cellLayers.assign(_cells.size(), 0);
     _instances.reserve(order.size());
     _boxes.reserve(order.size());
@@ -259,10 +259,10 @@ void StaticWorld::Rebuild() {
         _instances.push_back(o.instance);
         _boxes.push_back(Box{o.worldBounds.Center(), o.worldBounds.Size() * 0.5f});
         // Runs: consecutive objects of one group in one cell.
-        if (_runs.empty() || _runs.back().group != groupOf[i] || _runCell != cellOf[i]) {
+        if (_runs.empty() || _runs.back().group != groupOf[i] || runCell != cellOf[i]) {
             _runs.push_back(Run{static_cast<uint32_t>(_instances.size() - 1), 0, groupOf[i], o.layers});
             ++_cellRunBegin[cellOf[i] + 1];
-            _runCell = cellOf[i];
+            runCell = cellOf[i];
         }
         ++_runs.back().count;
     }

@@ -128,7 +128,6 @@ private:
     std::vector<Box> _boxes;
     std::vector<Run> _runs;             // cell by cell
     std::vector<uint32_t> _cellRunBegin;  // per cell, its first run (one extra at the end)
-    uint32_t _runCell = 0;                // while building: the cell of the last run
     std::vector<std::pair<uint32_t, uint32_t>> _matching;  // culling mask -> objects it admits
 
     // Scratch for the view being collected.
