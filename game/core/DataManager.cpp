@@ -58,8 +58,7 @@ std::filesystem::path DataManager::ProfilePath() const {
 }
 
 void DataManager::Save() {
-    _writer.Flush();
-    ReportWriteErrors();
+    FlushWrites();
     std::string error;
     if (!engine::WriteFileAtomic(ProfilePath(), EncodeProfile(_data), &error)) {
         Log::Error("The profile could not be saved: " + error);
@@ -69,8 +68,7 @@ void DataManager::Save() {
 }
 
 void DataManager::Load() {
-    _writer.Flush();
-    ReportWriteErrors();
+    FlushWrites();
     const auto path = ProfilePath();
     ++_loadDepth;
     std::error_code ec;
@@ -121,8 +119,7 @@ void DataManager::FirstRunStep() {
 }
 
 void DataManager::DeleteSave() {
-    _writer.Flush();  // a save still on its way would bring the file back
-    ReportWriteErrors();
+    FlushWrites();  // a save still on its way would bring the file back
     SettingsStore& settings = SettingsStore::Get();
     if (settings.HasKey("FirstSession")) settings.DeleteKey("FirstSession");
     std::error_code ec;

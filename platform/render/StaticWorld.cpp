@@ -66,7 +66,7 @@ void StaticWorld::SetCellSize(float cellSize) {
 
 size_t StaticWorld::CellCount() {
     Rebuild();
-    return _cells.size();
+    return _cellBoxes.size();
 }
 
 size_t StaticWorld::GroupCount() {
@@ -79,13 +79,13 @@ void StaticWorld::Rebuild() {
         return;
     }
     _dirty = false;
-    _cells.clear();
+    std::vector<Bounds> cells;       // per cell, the box round its objects
+    std::vector<uint32_t> wideCells;  // the cells of single wide objects
     _groups.clear();
     _instances.clear();
     _boxes.clear();
     _runs.clear();
     _matching.clear();
-    _wideCells.clear();
 
     // Cells are keyed by their grid position; an object belongs to the cell of its centre,
     // and the cell's box grows to hold it whole. An object wider than two cells gets a cell
@@ -99,9 +99,9 @@ void StaticWorld::Rebuild() {
         const Bounds& b = _objects[i].worldBounds;
         const glm::vec3 size = b.Size();
         if (std::max(size.x, size.z) > wideLimit) {
-            cellOf[i] = static_cast<uint32_t>(_cells.size());
-            _wideCells.push_back(cellOf[i]);
-            _cells.push_back(b);
+            cellOf[i] = static_cast<uint32_t>(cells.size());
+            wideCells.push_back(cellOf[i]);
+            cells.push_back(b);
             cellGrid.emplace_back(0, 0);
             cellWide.push_back(true);
             continue;
@@ -110,13 +110,13 @@ void StaticWorld::Rebuild() {
         const auto gx = static_cast<int32_t>(std::floor(c.x / _cellSize));
         const auto gz = static_cast<int32_t>(std::floor(c.z / _cellSize));
         const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(gx)) << 32) | static_cast<uint32_t>(gz);
-        auto [it, added] = cellByKey.try_emplace(key, static_cast<uint32_t>(_cells.size()));
+        auto [it, added] = cellByKey.try_emplace(key, static_cast<uint32_t>(cells.size()));
         if (added) {
-            _cells.push_back(Bounds::Empty());
+            cells.push_back(Bounds::Empty());
             cellGrid.emplace_back(gx, gz);
             cellWide.push_back(false);
         }
-        _cells[it->second].Encapsulate(b);
+        cells[it->second].Encapsulate(b);
         cellOf[i] = it->second;
     }
 
@@ -132,8 +132,8 @@ void StaticWorld::Rebuild() {
         const auto blockCoord = [](int32_t g) { return g >= 0 ? g / kBlockSpan : (g - kBlockSpan + 1) / kBlockSpan; };
         std::unordered_map<uint64_t, uint32_t> blockByKey;
         std::vector<std::pair<int32_t, int32_t>> blockGrid;
-        std::vector<uint32_t> blockOf(_cells.size(), kNoBlock);
-        for (size_t c = 0; c < _cells.size(); ++c) {
+        std::vector<uint32_t> blockOf(cells.size(), kNoBlock);
+        for (size_t c = 0; c < cells.size(); ++c) {
             if (cellWide[c]) {
                 continue;
             }
@@ -145,7 +145,7 @@ void StaticWorld::Rebuild() {
                 _blocks.push_back(Block{Bounds::Empty(), 0, 0});
                 blockGrid.emplace_back(bx, bz);
             }
-            _blocks[it->second].bounds.Encapsulate(_cells[c]);
+            _blocks[it->second].bounds.Encapsulate(cells[c]);
             ++_blocks[it->second].cellCount;
             blockOf[c] = it->second;
         }
@@ -156,7 +156,7 @@ void StaticWorld::Rebuild() {
             b.cellCount = 0;
         }
         _blockCells.resize(next);
-        for (size_t c = 0; c < _cells.size(); ++c) {
+        for (size_t c = 0; c < cells.size(); ++c) {
             if (blockOf[c] == kNoBlock) {
                 continue;
             }
@@ -168,8 +168,8 @@ void StaticWorld::Rebuild() {
         std::unordered_map<uint64_t, std::vector<uint32_t>> wideByKey;
         std::vector<uint64_t> wideKeys;
         const float wideSide = 2.0f * _cellSize * static_cast<float>(kBlockSpan);
-        for (const uint32_t c : _wideCells) {
-            const glm::vec3 centre = _cells[c].Center();
+        for (const uint32_t c : wideCells) {
+            const glm::vec3 centre = cells[c].Center();
             const auto bx = static_cast<int32_t>(std::floor(centre.x / wideSide));
             const auto bz = static_cast<int32_t>(std::floor(centre.z / wideSide));
             const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) | static_cast<uint32_t>(bz);
@@ -182,7 +182,7 @@ void StaticWorld::Rebuild() {
         for (const uint64_t key : wideKeys) {
             Block b{Bounds::Empty(), static_cast<uint32_t>(_blockCells.size()), 0};
             for (const uint32_t c : wideByKey[key]) {
-                b.bounds.Encapsulate(_cells[c]);
+                b.bounds.Encapsulate(cells[c]);
                 _blockCells.push_back(c);
                 ++b.cellCount;
             }
@@ -246,10 +246,10 @@ void StaticWorld::Rebuild() {
         return std::tie(cellOf[a], groupOf[a], _objects[a].id.value) <
                std::tie(cellOf[b], groupOf[b], _objects[b].id.value);
     });
-    _cellBegin.assign(_cells.size() + 1, 0);
-    _cellRunBegin.assign(_cells.size() + 1, 0);
+    _cellBegin.assign(cells.size() + 1, 0);
+    _cellRunBegin.assign(cells.size() + 1, 0);
     uint32_t runCell = kNoBlock;  // the cell of the last run
-    _cellLayers.assign(_cells.size(), 0);
+    _cellLayers.assign(cells.size(), 0);
     _instances.reserve(order.size());
     _boxes.reserve(order.size());
     for (const uint32_t i : order) {
@@ -266,13 +266,13 @@ void StaticWorld::Rebuild() {
         }
         ++_runs.back().count;
     }
-    for (size_t c = 0; c < _cells.size(); ++c) {
+    for (size_t c = 0; c < cells.size(); ++c) {
         _cellBegin[c + 1] += _cellBegin[c];
         _cellRunBegin[c + 1] += _cellRunBegin[c];
     }
-    _cellBoxes.resize(_cells.size());
-    for (size_t c = 0; c < _cells.size(); ++c) {
-        _cellBoxes[c] = Box{_cells[c].Center(), _cells[c].Size() * 0.5f};
+    _cellBoxes.resize(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c) {
+        _cellBoxes[c] = Box{cells[c].Center(), cells[c].Size() * 0.5f};
     }
 }
 
@@ -328,7 +328,7 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
                           std::vector<DrawBatch>& opaque, std::vector<DrawBatch>& blended, Counts& counts,
                           const DetailCut& detail) {
     Rebuild();
-    counts.cellsTotal += static_cast<uint32_t>(_cells.size());
+    counts.cellsTotal += static_cast<uint32_t>(_cellBoxes.size());
     _spans.resize(_instances.size());
     _spanCount = 0;
     _groupCount.resize(_groups.size());
@@ -340,7 +340,8 @@ void StaticWorld::Collect(const Frustum& frustum, uint32_t cullingMask, std::vec
         uint32_t mask = cullingMask;
         if ((_cellLayers[c] & detail.layers & mask) != 0) {
             // Small things are left out of cells that lie wholly beyond the detail distance.
-            const glm::vec3 nearest = glm::clamp(detail.eye, _cells[c].min, _cells[c].max);
+            const Box& box = _cellBoxes[c];
+            const glm::vec3 nearest = glm::clamp(detail.eye, box.center - box.half, box.center + box.half);
             const glm::vec3 d = nearest - detail.eye;
             if (glm::dot(d, d) > detailReach) {
                 mask &= ~detail.layers;

@@ -105,8 +105,7 @@ private:
 
     // Built from _objects on demand. Objects are stored cell by cell (within a cell, group by
     // group), so that a view reads each cell it sees in one stretch of memory.
-    std::vector<Bounds> _cells;
-    std::vector<Box> _cellBoxes;  // the same, as centre and half size
+    std::vector<Box> _cellBoxes;  // per cell, the box round its objects (centre and half size)
     std::vector<uint32_t> _cellBegin;  // per cell, its first object (one extra at the end)
     std::vector<uint32_t> _cellLayers;  // per cell, the layers of all its objects
     std::vector<Block> _blocks;
@@ -121,7 +120,6 @@ private:
     int32_t _gridWidth = 0;
     int32_t _gridDepth = 0;
     float _blockReach = 0.0f;
-    std::vector<uint32_t> _wideCells;
     std::vector<Block> _wideBlocks;
     std::vector<Group> _groups;
     std::vector<InstanceData> _instances;
