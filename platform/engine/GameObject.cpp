@@ -1,6 +1,8 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -9,6 +11,18 @@
 namespace engine {
 
 GameObject::GameObject(std::string name) : _name(std::move(name)) {}
+
+const std::string& GameObject::InternTag(std::string_view tag) {
+    static const std::string untagged = "Untagged";
+    if (tag == untagged) return untagged;
+    // Never freed: objects that outlive the statics may still read their tags.
+    static std::mutex mutex;
+    static auto* tags = new std::set<std::string, std::less<>>();
+    std::lock_guard lock(mutex);
+    auto it = tags->find(tag);
+    if (it == tags->end()) it = tags->emplace(tag).first;
+    return *it;
+}
 
 GameObject::~GameObject() {
     // Components go first, children after: the same order as their OnDestroy calls.

@@ -28,13 +28,13 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
-    const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) {
-        _tag = std::move(tag);
+    const std::string& Tag() const { return *_tag; }
+    void SetTag(std::string_view tag) {
+        _tag = &InternTag(tag);
         ++_stateVersion;
         NoteChange();
     }
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    bool CompareTag(std::string_view tag) const { return *_tag == tag; }
     int Layer() const { return _layer; }
     void SetLayer(int layer) {
         _layer = layer;
@@ -107,8 +107,12 @@ private:
     friend class Transform;
     Component* AddComponentInternal(std::unique_ptr<Component> component);
 
+    // A game uses a handful of tags on thousands of objects: each object points at the one
+    // shared copy of its tag's text.
+    static const std::string& InternTag(std::string_view tag);
+
     std::string _name;
-    std::string _tag = "Untagged";
+    const std::string* _tag = &InternTag("Untagged");
     int _layer = 0;
     std::uint32_t _stateVersion = 0;
     bool _activeSelf = true;

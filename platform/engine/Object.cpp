@@ -7,10 +7,18 @@ namespace {
 std::atomic<std::uint64_t> g_nextInstanceId{1};
 }
 
-Object::Object() : _liveness(std::make_shared<Liveness>()), _instanceId(g_nextInstanceId++) {
-    _liveness->object = this;
+Object::Object() : _instanceId(g_nextInstanceId++) {}
+
+Object::~Object() {
+    if (_liveness) _liveness->object = nullptr;
 }
 
-Object::~Object() { _liveness->object = nullptr; }
+const std::shared_ptr<Liveness>& Object::LivenessHandle() const {
+    if (!_liveness) {
+        _liveness = std::make_shared<Liveness>();
+        _liveness->object = const_cast<Object*>(this);
+    }
+    return _liveness;
+}
 
 }  // namespace engine

@@ -21,14 +21,15 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    const std::shared_ptr<Liveness>& LivenessHandle() const { return _liveness; }
+    // Made on the first call: most objects (street furniture, points) never get a Ref.
+    const std::shared_ptr<Liveness>& LivenessHandle() const;
     std::uint64_t InstanceId() const { return _instanceId; }
 
 protected:
     Object();
 
 private:
-    std::shared_ptr<Liveness> _liveness;
+    mutable std::shared_ptr<Liveness> _liveness;
     std::uint64_t _instanceId;
 };
 
