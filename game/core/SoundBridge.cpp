@@ -16,17 +16,19 @@ int SoundBridge::PlayMusic(const std::string& clip, float volume, bool loop, boo
                                                      fadeOut);
 }
 
+void SoundBridge::PlayMusicWhenReady(const std::shared_ptr<const audio::ClipRequest>& clip, float volume, bool loop,
+                                     bool persist, float fadeIn, float fadeOut) {
+    audio::SoundManager::Instance().PlayMusicWhenReady(clip, volume, loop, persist, fadeIn, fadeOut);
+}
+
 void SoundBridge::StopAllMusic() { audio::SoundManager::Instance().StopAllMusic(); }
 
-std::shared_ptr<const void> SoundBridge::HoldClip(const std::string& clip) {
+std::shared_ptr<const audio::ClipRequest> SoundBridge::PrepareClip(const std::string& clip) {
     if (clip.empty()) return nullptr;
-    return audio::ClipLibrary::Get(clip);
+    return audio::ClipLibrary::Prepare(clip);
 }
 
-float SoundBridge::ClipLength(const std::string& clip) {
-    const auto c = audio::ClipLibrary::Get(clip);
-    return c ? c->LengthSeconds() : 0.0f;
-}
+float SoundBridge::ClipLength(const std::string& clip) { return audio::ClipLibrary::LengthSeconds(clip); }
 
 void SoundBridge::PlaySound(const std::string& clip, float volume) {
     audio::SoundManager::Instance().PlaySound(audio::ClipLibrary::Get(clip), volume);

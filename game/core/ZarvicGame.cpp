@@ -110,14 +110,17 @@ void ZarvicGame::PlayMainMusic() {
     }
     const std::string& clip = _mainsAudioClip[static_cast<std::size_t>(_indexSound)];
     // A track plays a few times in a row: held between its plays, it is made once, not at
-    // every repeat (making one takes a frame or so). Another track lets the old one go first.
+    // every repeat. Another track lets the old one go first and is made on the sound library's
+    // worker thread (making one takes a frame or so); it starts as soon as it is made, a frame
+    // or two into its turn, under its second-long fade-in. The turns keep their own time, so
+    // a run with --seed changes tracks at the same frames however long the making takes.
     if (_heldTrackName != clip) {
         _heldTrack.reset();
         _heldTrackName = clip;
     }
     SoundBridge::StopAllMusic();
-    if (!_heldTrack) _heldTrack = SoundBridge::HoldClip(clip);
-    SoundBridge::PlayMusic(clip, 1.0f, false, false, 1.0f, 1.0f);
+    if (!_heldTrack) _heldTrack = SoundBridge::PrepareClip(clip);
+    SoundBridge::PlayMusicWhenReady(_heldTrack, 1.0f, false, false, 1.0f, 1.0f);
     StopRoutine(_musicRoutine);
     _musicRoutine = StartRoutine(NextTrackAfter(SoundBridge::ClipLength(clip)));
 }

@@ -15,6 +15,10 @@
 #include "game/missions/MissionsConfig.h"
 #include "game/missions/ProgressTracker.h"
 
+namespace audio {
+class ClipRequest;
+}
+
 namespace game {
 
 class CarController;
@@ -83,7 +87,7 @@ private:
     void DriveWithoutMission();
     int _indexSound = 0;
     int _countPlaySound = 0;
-    std::shared_ptr<const void> _heldTrack;  // the track playing, kept for its repeats
+    std::shared_ptr<const audio::ClipRequest> _heldTrack;  // the track playing, kept for its repeats
     std::string _heldTrackName;
     int _startCount = 0;
     RoutineHandle _musicRoutine;

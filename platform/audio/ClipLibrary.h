@@ -6,6 +6,11 @@
 // seamlessly, the engine hum is meant to be played with PlayLoop and its pitch following the
 // revolutions (pitch 1 is idle).
 //
+// Get makes a clip on the calling thread; a song is worth making ahead instead: Prepare hands
+// it to the library's worker thread and returns at once. Either way one song is made once
+// while it is held, and the library's lock is never held while a song is made, so the main
+// thread's clips are not kept waiting behind the worker.
+//
 // To listen to a clip, write it out with WriteWav (platform/audio/WavWriter.h), for example
 // from a scratch test: WriteWav(*ClipLibrary::Get(audio::clips::kMenuMusic), "/tmp/menu.wav").
 
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipRequest.h"
 
 namespace audio {
 
@@ -38,15 +44,29 @@ inline constexpr const char* kDriveMusic3 = "music_drive_3";
 
 class ClipLibrary {
 public:
-    // The clip of that name, made on first use (music: on first use since it was last let go);
-    // null for an unknown name (logged once per name).
+    // The clip of that name, made on first use (music: on first use since it was last let go)
+    // on the calling thread; a song another thread is making is waited for, not made twice.
+    // Null for an unknown name (logged once per name).
     static AudioClipPtr Get(std::string_view name);
+    // The clip of that name made on the library's worker thread, in the order asked for; the
+    // request is ready at once for a clip already made. Null for an unknown name.
+    static ClipRequestPtr Prepare(std::string_view name);
+    // Seconds of the clip of that name, worked out without making a song; 0 for an unknown name.
+    static float LengthSeconds(std::string_view name);
     // Every name Get knows, in a fixed order.
     static std::vector<std::string> Names();
     // Whether the clip of that name is made to loop.
     static bool IsLoop(std::string_view name);
     // The in-game music tracks, in order: the location scenes rotate through these.
     static std::vector<AudioClipPtr> DriveMusic();
+
+    // The songs made in this run so far, by where they were made, and how many are held now.
+    struct SongCounts {
+        int madeByCallers = 0;  // by Get, on the asking thread
+        int madeOnWorker = 0;   // for Prepare
+        int held = 0;
+    };
+    static SongCounts Songs();
 };
 
 }  // namespace audio

@@ -53,10 +53,19 @@ int SoundManager::PlayMusic(const AudioClipPtr& clip, float volume, bool loop, b
     return id;
 }
 
+int SoundManager::PlayMusicWhenReady(ClipRequestPtr clip, float volume, bool loop, bool persist, float fadeInSeconds,
+                                     float fadeOutSeconds) {
+    if (clip == nullptr) return -1;
+    if (clip->Ready()) return PlayMusic(clip->Clip(), volume, loop, persist, fadeInSeconds, fadeOutSeconds);
+    _waitingMusic.push_back({std::move(clip), volume, loop, persist, fadeInSeconds, fadeOutSeconds});
+    return -1;
+}
+
 void SoundManager::StopMusic(int id) { _mixer.Stop(id, true); }
 
 void SoundManager::StopAllMusic() {
     for (const MusicTrack& track : _music) _mixer.Stop(track.id, true);
+    _waitingMusic.clear();
 }
 
 int SoundManager::PlaySound(const AudioClipPtr& clip, float volume) {
@@ -91,12 +100,23 @@ float SoundManager::MasterVolume() const { return _mixer.MasterVolume(); }
 void SoundManager::OnSceneChanged() {
     for (const MusicTrack& track : _music)
         if (!track.persist) _mixer.Stop(track.id, true);
+    std::erase_if(_waitingMusic, [](const WaitingMusic& music) { return !music.persist; });
 }
 
 void SoundManager::Update(float realDelta) {
     _backend->Pump(realDelta);
     _mixer.Update(realDelta);
     std::erase_if(_music, [this](const MusicTrack& track) { return !_mixer.IsPlaying(track.id); });
+    for (auto waiting = _waitingMusic.begin(); waiting != _waitingMusic.end();) {
+        if (!waiting->clip->Ready()) {
+            ++waiting;
+            continue;
+        }
+        const WaitingMusic music = std::move(*waiting);
+        waiting = _waitingMusic.erase(waiting);
+        PlayMusic(music.clip->Clip(), music.volume, music.loop, music.persist, music.fadeInSeconds,
+                  music.fadeOutSeconds);
+    }
 }
 
 bool SoundManager::IsSilent() const { return _backend->IsSilent(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipRequest.h"
 #include "platform/audio/Mixer.h"
 
 namespace audio {
@@ -36,8 +37,14 @@ public:
     // also fades out over its last fadeOutSeconds. persist: survives OnSceneChanged.
     int PlayMusic(const AudioClipPtr& clip, float volume, bool loop, bool persist, float fadeInSeconds,
                   float fadeOutSeconds);
+    // PlayMusic of a clip still being made (ClipLibrary::Prepare), started as soon as it is
+    // ready: at once when it already is, otherwise at the first Update after. Until then,
+    // StopAllMusic calls the start off, and so does a scene change unless it persists. Returns
+    // the music id when the track started at once, otherwise -1 (also for a null request).
+    int PlayMusicWhenReady(ClipRequestPtr clip, float volume, bool loop, bool persist, float fadeInSeconds,
+                           float fadeOutSeconds);
     void StopMusic(int id);  // fades out by the track's own fade-out
-    void StopAllMusic();     // each track fades out by its own fade-out
+    void StopAllMusic();     // each track fades out by its own fade-out; waiting starts are called off
 
     int PlaySound(const AudioClipPtr& clip, float volume = 1.0f);    // one-shot on effects
     int PlayUISound(const AudioClipPtr& clip, float volume = 1.0f);  // one-shot on interface
@@ -57,9 +64,11 @@ public:
     void SetMasterVolume(float volume);  // 0 while an advertisement covers the screen
     float MasterVolume() const;
 
-    // Stops every music track that was not started to persist, each by its fade-out.
+    // Stops every music track that was not started to persist, each by its fade-out, and calls
+    // off such tracks still waiting for their clips.
     void OnSceneChanged();
-    // Advances fades by real seconds (they ignore the game's time scale).
+    // Advances fades by real seconds (they ignore the game's time scale) and starts the
+    // waiting music whose clips are ready.
     void Update(float realDelta);
 
     bool IsSilent() const;
@@ -74,9 +83,19 @@ private:
         bool persist;
     };
 
+    struct WaitingMusic {
+        ClipRequestPtr clip;
+        float volume;
+        bool loop;
+        bool persist;
+        float fadeInSeconds;
+        float fadeOutSeconds;
+    };
+
     Mixer _mixer;  // declared before the back end: the device must close before it goes
     std::unique_ptr<IAudioBackend> _backend;
     std::vector<MusicTrack> _music;
+    std::vector<WaitingMusic> _waitingMusic;
 };
 
 }  // namespace audio

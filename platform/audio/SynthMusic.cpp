@@ -185,10 +185,17 @@ auto Start(Work work) {
     }
 }
 
+int StepFrames(const Song& song) { return Frames(60.0f / song.bpm / 4.0f); }
+
+// The length of the rendered song, known without rendering it.
+std::size_t SongFrames(const Song& song) {
+    return static_cast<std::size_t>(StepFrames(song) * kStepsPerBar) * static_cast<std::size_t>(song.bars);
+}
+
 std::vector<float> Render(const Song& song) {
-    const int stepFrames = Frames(60.0f / song.bpm / 4.0f);
+    const int stepFrames = StepFrames(song);
     const int barFrames = stepFrames * kStepsPerBar;
-    const std::size_t total = static_cast<std::size_t>(barFrames) * static_cast<std::size_t>(song.bars);
+    const std::size_t total = SongFrames(song);
 
     // The layers are independent, so they are made side by side. Bars repeat: each distinct
     // accompaniment bar is synthesized once and copied wherever it falls. Every buffer is made
@@ -318,9 +325,7 @@ Instrument PluckArp() {
     return arp;
 }
 
-}  // namespace
-
-std::vector<float> MenuTheme() {
+Song MenuSong() {
     Song song;
     song.bpm = 96.0f;
     song.bars = 12;
@@ -364,10 +369,10 @@ std::vector<float> MenuTheme() {
     song.kickLevel = 0.6f;
     song.snareLevel = 0.3f;
     song.hatLevel = 0.07f;
-    return Render(song);
+    return song;
 }
 
-std::vector<float> DriveTrack1() {
+Song DriveSong1() {
     Song song;
     song.bpm = 124.0f;
     song.bars = 16;
@@ -392,10 +397,10 @@ std::vector<float> DriveTrack1() {
     song.pad = SawPad();
     song.bassVoice = PluckBass();
     song.arpVoice = PluckArp();
-    return Render(song);
+    return song;
 }
 
-std::vector<float> DriveTrack2() {
+Song DriveSong2() {
     Song song;
     song.bpm = 132.0f;
     song.bars = 16;
@@ -422,10 +427,10 @@ std::vector<float> DriveTrack2() {
     song.bassVoice = PluckBass();
     song.arpVoice = PluckArp();
     song.arpLevel = 0.14f;
-    return Render(song);
+    return song;
 }
 
-std::vector<float> DriveTrack3() {
+Song DriveSong3() {
     Song song;
     song.bpm = 116.0f;
     song.bars = 16;
@@ -454,7 +459,19 @@ std::vector<float> DriveTrack3() {
     song.bassVoice = PluckBass();
     song.arpVoice = PluckArp();
     song.arpLevel = 0.14f;
-    return Render(song);
+    return song;
 }
+
+}  // namespace
+
+std::vector<float> MenuTheme() { return Render(MenuSong()); }
+std::vector<float> DriveTrack1() { return Render(DriveSong1()); }
+std::vector<float> DriveTrack2() { return Render(DriveSong2()); }
+std::vector<float> DriveTrack3() { return Render(DriveSong3()); }
+
+std::size_t MenuThemeFrames() { return SongFrames(MenuSong()); }
+std::size_t DriveTrack1Frames() { return SongFrames(DriveSong1()); }
+std::size_t DriveTrack2Frames() { return SongFrames(DriveSong2()); }
+std::size_t DriveTrack3Frames() { return SongFrames(DriveSong3()); }
 
 }  // namespace audio::recipes

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "tests/audio/AudioTestClips.h"
 
 namespace {
@@ -75,6 +78,46 @@ TEST(SoundManager, SceneChangeStopsOnlyMusicThatDoesNotPersist) {
         EXPECT_EQ(sound->IsPlaying(music), persist) << "persist " << persist;
         EXPECT_TRUE(sound->IsPlaying(hum)) << "persist " << persist;
     }
+}
+
+TEST(SoundManager, MusicWaitingForItsClipStartsOnceReadyUnlessCalledOff) {
+    const struct {
+        const char* meanwhile;
+        bool persist;
+        bool plays;
+    } cases[] = {
+        {"nothing", false, true},
+        {"stop all", true, false},
+        {"scene change", false, false},
+        {"scene change", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.meanwhile) + (c.persist ? ", persisting" : ""));
+        auto sound = SoundManager::Create(true);
+        auto request = std::make_shared<audio::ClipRequest>("song");
+        EXPECT_EQ(sound->PlayMusicWhenReady(request, 1.0f, true, c.persist, 0.0f, 0.0f), -1);
+        sound->Update(0.1f);
+        EXPECT_EQ(Level(*sound), 0.0f) << "nothing to play yet";
+        if (c.meanwhile == std::string("stop all")) sound->StopAllMusic();
+        if (c.meanwhile == std::string("scene change")) sound->OnSceneChanged();
+        request->Fulfil(ConstantClip(0.5f, 44100));
+        EXPECT_EQ(Level(*sound), 0.0f) << "starts at the next update";
+        sound->Update(0.1f);
+        EXPECT_NEAR(Level(*sound), c.plays ? 0.5f : 0.0f, 1e-5f);
+        const std::weak_ptr<const audio::ClipRequest> watch = request;
+        request.reset();
+        EXPECT_TRUE(watch.expired()) << "the manager keeps the clip, not the request";
+    }
+}
+
+TEST(SoundManager, MusicWhoseClipIsReadyStartsAtOnce) {
+    auto sound = SoundManager::Create(true);
+    auto request = std::make_shared<audio::ClipRequest>("song");
+    request->Fulfil(ConstantClip(0.25f, 44100));
+    const int id = sound->PlayMusicWhenReady(request, 1.0f, true, false, 0.0f, 0.0f);
+    EXPECT_TRUE(sound->IsPlaying(id));
+    EXPECT_NEAR(Level(*sound), 0.25f, 1e-5f);
+    EXPECT_EQ(sound->PlayMusicWhenReady(nullptr, 1.0f, true, false, 0.0f, 0.0f), -1);
 }
 
 TEST(SoundManager, GlobalVolumesReachTheRightChannels) {
