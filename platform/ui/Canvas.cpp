@@ -23,16 +23,17 @@ uint64_t g_layoutPass = 0;
 
 struct Canvas::Node {
     const RectTransform* rect = nullptr;  // whose local rectangle children are placed in
-    Affine2 toCanvas;
     float alpha = 1.0f;
     bool interactable = true;
     bool blocks = true;
 };
 
 struct Canvas::Walk {
-    Affine2 canvasToScreen;
+    float scale = 1.0f;  // canvas units to pixels
     DrawBuilder* builder = nullptr;
     int* drawOrder = nullptr;
+    std::size_t next = 0;     // into _walked
+    bool trusted = false;     // _walked may be read
 };
 
 float Canvas::ComputeScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
@@ -57,6 +58,7 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
     std::vector<Canvas*> out;
+    out.reserve(Registry().size());
     for (Canvas* c : Registry()) {
         bool nested = false;
         for (engine::GameObject* p = c->GetGameObject().Parent(); p && !nested; p = p->Parent()) {
@@ -64,10 +66,19 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
         }
         if (!nested) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->_sortOrder != b->_sortOrder) return a->_sortOrder < b->_sortOrder;
-        return a->_enableSerial < b->_enableSerial;
-    });
+    // Enable serials are unique, so the order is total. The registry is kept in enabling
+    // order, so this is nearly sorted already: an insertion sort, without the buffer a
+    // library sort would allocate.
+    const auto drawnAfter = [](const Canvas* a, const Canvas* b) {
+        if (a->_sortOrder != b->_sortOrder) return a->_sortOrder > b->_sortOrder;
+        return a->_enableSerial > b->_enableSerial;
+    };
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && drawnAfter(out[j - 1], c); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
     return out;
 }
 
@@ -93,6 +104,13 @@ void Canvas::DrawAll(glm::vec2 screenPixels, DrawList& list, UiAssets& assets) {
     for (Canvas* c : ActiveCanvases()) c->Run(screenPixels, &list, &assets, order);
 }
 
+void Canvas::ForgetLayout() {
+    _walked.clear();
+    _walkedGeneration = ~std::uint64_t{0};
+    _rootRect = nullptr;
+    for (RectTransform* rt : GetGameObject().GetComponentsInChildren<RectTransform>(true)) rt->ForgetPlacement();
+}
+
 void Canvas::Run(glm::vec2 screenPixels, DrawList* list, UiAssets* assets, int& drawOrder) {
     _screenPixels = glm::max(screenPixels, glm::vec2(1.0f));
     _scale = ComputeScaleFactor(_screenPixels, _reference, _match);
@@ -100,24 +118,40 @@ void Canvas::Run(glm::vec2 screenPixels, DrawList* list, UiAssets* assets, int& 
     _targets.clear();
 
     Walk walk;
-    walk.canvasToScreen = Affine2::Scale(_scale);
+    walk.scale = _scale;
     walk.drawOrder = &drawOrder;
     DrawList unused;
     DrawBuilder builder(list ? *list : unused, assets ? *assets : UiAssets::Shared(), _scale);
     if (list) walk.builder = &builder;
 
-    RectTransform* root = RectTransform::Of(GetGameObject());
-    root->PlaceAsRoot(Size(), walk.canvasToScreen, this);
+    if (!_rootRect || _walkedGeneration != RectTransform::Generation()) _rootRect = RectTransform::Of(GetGameObject());
+    RectTransform* root = _rootRect;
+    // Hooks run during the walk may make or destroy rect transforms; the list is then rebuilt
+    // on the next pass.
+    const std::uint64_t generation = RectTransform::Generation();
+    walk.trusted = _walkedGeneration == generation;
+    root->PlaceAsRoot(Size(), _scale, this);
     Node node;
     Enter(*root, node, walk);
     for (const auto& child : GetGameObject().Children()) Visit(*child, node, walk);
+    _walked.resize(walk.next);
+    _walkedGeneration = RectTransform::Generation() == generation ? generation : ~std::uint64_t{0};
+}
+
+RectTransform* Canvas::LookUpAfresh(engine::GameObject& go, std::size_t index) {
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    if (index < _walked.size()) {
+        _walked[index] = {&go, rt};
+    } else {
+        _walked.push_back({&go, rt});
+    }
+    return rt;
 }
 
 void Canvas::Enter(RectTransform& rt, Node& node, Walk& walk) {
     rt._layoutPass = _pass;
     rt._drawOrder = (*walk.drawOrder)++;
     node.rect = &rt;
-    node.toCanvas = rt.LocalToCanvas();
     if (CanvasGroup* g = rt._group; g && g->IsEnabled()) {
         if (g->IgnoreParentGroups()) {
             node.alpha = g->Alpha();
@@ -137,7 +171,7 @@ void Canvas::Enter(RectTransform& rt, Node& node, Walk& walk) {
             g->Populate(*walk.builder, rt);
         }
         if (g->RaycastTarget() && node.blocks) {
-            _targets.push_back(RaycastTarget{g, &rt, rt.LocalToScreen().Inverse()});
+            _targets.push_back(RaycastTarget{g, &rt, rt.ScreenToLocalMap()});
         }
     }
 }
@@ -145,8 +179,12 @@ void Canvas::Enter(RectTransform& rt, Node& node, Walk& walk) {
 void Canvas::Visit(engine::GameObject& go, const Node& parent, Walk& walk) {
     if (!go.ActiveSelf() || go.IsDestroyPending()) return;
     Node node = parent;
-    if (RectTransform* rt = go.GetComponent<RectTransform>()) {
-        rt->Place(parent.rect->LocalRect(), parent.toCanvas, walk.canvasToScreen, this);
+    const std::size_t index = walk.next++;
+    RectTransform* rt = walk.trusted && index < _walked.size() && _walked[index].object == &go
+                            ? _walked[index].rect
+                            : LookUpAfresh(go, index);
+    if (rt) {
+        if (!rt->PlacedAsBefore(*parent.rect, walk.scale, this, go.GetTransform())) rt->Place(*parent.rect, walk.scale, this);
         Enter(*rt, node, walk);
     }
     for (const auto& child : go.Children()) Visit(*child, node, walk);

@@ -5,6 +5,12 @@
 // depth first in sibling order, parents before children, to lay it out, collect what catches
 // the pointer and produce the draw list. Canvases are drawn by sort order (lowest first), equal
 // orders in the order they were enabled. A canvas below another canvas is drawn as part of it.
+//
+// Every pass walks the whole active hierarchy (the engine tells nobody when an object is
+// switched on or off, moved in the hierarchy or rescaled), but an element whose inputs are
+// unchanged keeps its rectangles (see RectTransform.h), and the canvas keeps the list of the
+// objects it walked last with their rect transforms, so an unchanged branch costs a look at
+// each object and no component search.
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +69,9 @@ public:
     // Grows with every layout of any canvas (for input and for drawing alike).
     static std::uint64_t LayoutPasses();
     static void DrawAll(glm::vec2 screenPixels, DrawList& list, UiAssets& assets);
+    // The next pass lays this canvas out afresh, keeping nothing from the passes before
+    // (inactive branches included).
+    void ForgetLayout();
 
     void Awake() override;
     void OnEnable() override;
@@ -74,6 +83,7 @@ private:
     void Run(glm::vec2 screenPixels, DrawList* list, UiAssets* assets, int& drawOrder);
     void Visit(engine::GameObject& go, const Node& parent, Walk& walk);
     void Enter(RectTransform& rt, Node& node, Walk& walk);
+    RectTransform* LookUpAfresh(engine::GameObject& go, std::size_t index);
 
     glm::vec2 _reference{1920.0f, 1080.0f};
     float _match = 0.5f;
@@ -83,6 +93,16 @@ private:
     uint64_t _pass = 0;
     uint64_t _enableSerial = 0;
     std::vector<RaycastTarget> _targets;
+
+    // The objects the last pass walked, in order, with their rect transforms (or none), valid
+    // while RectTransform::Generation() is _walkedGeneration.
+    struct Walked {
+        engine::GameObject* object;
+        RectTransform* rect;
+    };
+    std::vector<Walked> _walked;
+    std::uint64_t _walkedGeneration = ~std::uint64_t{0};
+    RectTransform* _rootRect = nullptr;
 };
 
 }  // namespace ui

@@ -13,12 +13,22 @@
 // so anchoredPosition.y > 0 moves an element down. The computed rectangles are those of the
 // last layout pass (Canvas::UpdateLayout, run every frame by the event system and the renderer
 // bridge).
+//
+// A pass reuses the rectangles of an element whose inputs are as they were at its last
+// placement: its own values above (the setters note only real changes), the Transform's scale
+// and rotation about z, the canvas and its scale factor, and its parent's rectangle (every
+// placement that changes an element's rectangle or its map to the canvas gives it a new stamp,
+// unique over all elements, so a moved, resized or different parent is noticed). An element
+// with a safe area is placed afresh every pass.
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
 #include "platform/ui/UiTypes.h"
 
 namespace engine {
@@ -54,12 +64,12 @@ public:
     glm::vec2 Pivot() const { return _pivot; }
     glm::vec2 AnchoredPosition() const { return _anchoredPosition; }
     glm::vec2 SizeDelta() const { return _sizeDelta; }
-    void SetAnchorMin(glm::vec2 v) { _anchorMin = v; }
-    void SetAnchorMax(glm::vec2 v) { _anchorMax = v; }
-    void SetAnchors(glm::vec2 min, glm::vec2 max) { _anchorMin = min, _anchorMax = max; }
-    void SetPivot(glm::vec2 v) { _pivot = v; }
-    void SetAnchoredPosition(glm::vec2 v) { _anchoredPosition = v; }
-    void SetSizeDelta(glm::vec2 v) { _sizeDelta = v; }
+    void SetAnchorMin(glm::vec2 v) { Assign(_anchorMin, v); }
+    void SetAnchorMax(glm::vec2 v) { Assign(_anchorMax, v); }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) { Assign(_anchorMin, min), Assign(_anchorMax, max); }
+    void SetPivot(glm::vec2 v) { Assign(_pivot, v); }
+    void SetAnchoredPosition(glm::vec2 v) { Assign(_anchoredPosition, v); }
+    void SetSizeDelta(glm::vec2 v) { Assign(_sizeDelta, v); }
 
     // Corners relative to the anchor points: offsetMin from the anchorMin point to the top-left
     // corner, offsetMax from the anchorMax point to the bottom-right corner.
@@ -84,7 +94,11 @@ public:
     const Rect& ScreenRect() const { return _screenRect; }
     const Affine2& LocalToCanvas() const { return _toCanvas; }
     const Affine2& LocalToScreen() const { return _toScreen; }
-    glm::vec2 ScreenToLocal(glm::vec2 pixel) const { return _toScreen.Inverse().Apply(pixel); }
+    const Affine2& ScreenToLocalMap() const {
+        if (_fromScreenStale) _fromScreen = _toScreen.Inverse(), _fromScreenStale = false;
+        return _fromScreen;
+    }
+    glm::vec2 ScreenToLocal(glm::vec2 pixel) const { return ScreenToLocalMap().Apply(pixel); }
     bool ContainsScreenPoint(glm::vec2 pixel) const { return _localRect.Contains(ScreenToLocal(pixel)); }
     Canvas* GetCanvas() const { return _canvas; }
     // Whether the last layout pass reached this element (active, under a canvas).
@@ -96,9 +110,19 @@ public:
 
     // A visual scale about the pivot on top of the Transform's (press feedback), so that
     // animations of the Transform scale are not disturbed.
-    void SetFeedbackScale(float scale) { _feedbackScale = scale; }
+    void SetFeedbackScale(float scale) {
+        if (!Same(_feedbackScale, scale)) _feedbackScale = scale, _changed = true;
+    }
     float FeedbackScale() const { return _feedbackScale; }
 
+    // The next pass places this element afresh, as if it had never been laid out.
+    void ForgetPlacement() { _changed = true; }
+    // Grows whenever a rect transform is made or destroyed (canvases keep the walk of their
+    // last pass and trust its look-ups while this stays the same).
+    static std::uint64_t Generation();
+
+    RectTransform();
+    ~RectTransform() override;
     void OnDestroy() override;
 
 private:
@@ -107,9 +131,29 @@ private:
     friend class CanvasGroup;
     friend class SafeArea;
 
-    void Place(const Rect& parentRect, const Affine2& parentToCanvas, const Affine2& canvasToScreen, Canvas* canvas);
-    void PlaceAsRoot(glm::vec2 canvasSize, const Affine2& canvasToScreen, Canvas* canvas);
-    void FinishPlacement(const Affine2& canvasToScreen);
+    // Bit for bit, so that a change of sign of a zero is a change too.
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    void Assign(glm::vec2& field, glm::vec2 v) {
+        if (!Same(field, v)) field = v, _changed = true;
+    }
+
+    // Whether the last placement was made from these inputs (`t` is this object's Transform).
+    bool PlacedAsBefore(const RectTransform& parent, float canvasScale, const Canvas* canvas,
+                        const engine::Transform& t) const {
+        const glm::quat& q = t.LocalRotation();
+        const glm::vec3& s = t.LocalScale();
+        return !_changed && !_safeArea && _parentStamp == parent._stamp && _canvas == canvas &&
+               Same(_placedScale, canvasScale) && Same(_placedLocalScale.x, s.x) && Same(_placedLocalScale.y, s.y) &&
+               Same(_placedRotationZ, q.z) && Same(_placedRotationW, q.w);
+    }
+    void Place(const RectTransform& parent, float canvasScale, Canvas* canvas);
+    void PlaceAsRoot(glm::vec2 canvasSize, float canvasScale, Canvas* canvas);
+    void FinishPlacement(float canvasScale);
+    // After a fresh placement: a new stamp when the rectangle or the map to the canvas moved.
+    void Restamp(const Rect& oldRect, const Affine2& oldToCanvas);
 
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};
@@ -123,8 +167,19 @@ private:
     Rect _screenRect;
     Affine2 _toCanvas;
     Affine2 _toScreen;
+    mutable Affine2 _fromScreen;  // the inverse of _toScreen, made when first asked for
+    mutable bool _fromScreenStale = true;
     glm::vec2 _parentSize{0.0f};
     Canvas* _canvas = nullptr;
+
+    // What the last placement was made from (see the top of this file).
+    bool _changed = true;
+    std::uint64_t _stamp;              // of this element's rectangle and map to the canvas
+    std::uint64_t _parentStamp = 0;    // the parent's stamp then (kPlacedAsRoot for a canvas root)
+    float _placedScale = 0.0f;         // the canvas scale factor then
+    glm::vec2 _placedLocalScale{0.0f}; // the Transform's scale then (x, y)
+    float _placedRotationZ = 0.0f;     // the Transform's rotation then (the z and w of the quaternion)
+    float _placedRotationW = 0.0f;
     uint64_t _layoutPass = 0;
     int _drawOrder = -1;
     bool _groupsInteractable = true;
