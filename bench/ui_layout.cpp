@@ -1,6 +1,8 @@
 // The interface's per-frame CPU work on a busy screen: 24 cards, each a panel with a shadow,
 // a title, a rich line, an icon button and a slider (about 350 elements and 1 300 quads).
-// Measured: the layout pass the event system runs every frame, the full draw list build the
+// Measured: the layout pass the event system runs every frame (nothing moved, as on most
+// frames of a HUD), the same pass with one card sliding (its elements placed again), a pass
+// after the screen changed size (every element placed again), the full draw list build the
 // renderer bridge runs every frame (glyphs and sprites already in the atlas), one event
 // system round, and laying out a changing label (a race timer). Target: layout plus draw list
 // under 0.5 ms a frame, so the interface costs little of a 60 Hz frame on this machine.
@@ -32,6 +34,7 @@ struct Screen {
     std::unique_ptr<ui::EventSystem> events;
     ui::Canvas* canvas = nullptr;
     ui::Label* timer = nullptr;
+    ui::RectTransform* firstCard = nullptr;
 
     Screen() {
         engine::Log::SetConsoleEnabled(false);
@@ -48,6 +51,7 @@ struct Screen {
             ui::Image* body = ui::CreatePanel(canvas->GetTransform(), "Card", {280.0f, 200.0f});
             engine::Transform& card = *body->GetTransform().Parent();
             card.GetGameObject().GetComponent<ui::RectTransform>()->SetAnchoredPosition({x, y});
+            if (i == 0) firstCard = card.GetGameObject().GetComponent<ui::RectTransform>();
             ui::Label* title = ui::CreateLabel(card, "Title", "Mission " + std::to_string(i + 1), 30.0f);
             title->SetBold(true);
             title->GetRectTransform().SetAnchors({0, 0}, {1, 0});
@@ -81,6 +85,31 @@ void BM_LayoutPass(benchmark::State& state) {
     state.counters["targets"] = static_cast<double>(s.canvas->RaycastTargets().size());
 }
 BENCHMARK(BM_LayoutPass)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutPassOneCardMoving(benchmark::State& state) {
+    Screen& s = TheScreen();
+    const glm::vec2 home = s.firstCard->AnchoredPosition();
+    int tick = 0;
+    for (auto _ : state) {
+        s.firstCard->SetAnchoredPosition(home + glm::vec2(static_cast<float>(++tick % 64), 0.0f));
+        ui::Canvas::LayoutAll({1280, 720});
+        benchmark::DoNotOptimize(s.canvas->RaycastTargets().data());
+    }
+    s.firstCard->SetAnchoredPosition(home);
+}
+BENCHMARK(BM_LayoutPassOneCardMoving)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutPassScreenResized(benchmark::State& state) {
+    Screen& s = TheScreen();
+    bool large = false;
+    for (auto _ : state) {
+        large = !large;
+        ui::Canvas::LayoutAll(large ? glm::vec2(1920, 1080) : glm::vec2(1280, 720));
+        benchmark::DoNotOptimize(s.canvas->RaycastTargets().data());
+    }
+    ui::Canvas::LayoutAll({1280, 720});
+}
+BENCHMARK(BM_LayoutPassScreenResized)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawList(benchmark::State& state) {
     Screen& s = TheScreen();
