@@ -100,7 +100,6 @@ void Collider::Acquire() {
         _syncedMatrix = t.LocalToWorldMatrix();
     }
     _system = system;
-    _syncedTag = go.Tag();
     _syncedLayer = go.Layer();
     system->Add(this);
 }
@@ -233,8 +232,7 @@ ColliderDesc MeshCollider::Describe(glm::vec3 scale) const {
     std::vector<glm::vec3> scaled(_mesh->Vertices().size());
     std::transform(_mesh->Vertices().begin(), _mesh->Vertices().end(), scaled.begin(),
                    [&](glm::vec3 v) { return v * scale; });
-    const std::vector<std::uint32_t> indices(_mesh->Indices().begin(), _mesh->Indices().end());
-    return ColliderDesc::TriangleMesh(scaled, indices);
+    return ColliderDesc::TriangleMesh(scaled, _mesh->CopyIndices());
 }
 
 glm::vec3 MeshCollider::HalfExtents(glm::vec3 scale) const { return _mesh ? _mesh->MaxAbs() * glm::abs(scale) : glm::vec3(0.0f); }

@@ -68,17 +68,17 @@ private:
     Rigidbody* FindRigidbody() const;
 
     glm::vec3 _center{0.0f};
-    bool _isTrigger = false;
+    int _registry = -1;  // slot in the system's list
 
     PhysicsSystem* _system = nullptr;
     Rigidbody* _rigidbody = nullptr;
     BodyId _ownBody;  // static colliders only
     ColliderId _id;
     glm::mat4 _syncedMatrix{1.0f};  // the object's matrix when the static body was last placed
-    std::string _syncedTag;
     int _syncedLayer = 0;
     std::uint32_t _syncedStateVersion = 0;
-    int _registry = -1;  // slot in the system's list
+    std::uint32_t _serial = 0;  // when it was registered with the system: later ones are larger
+    bool _isTrigger = false;
     bool _warned = false;
 };
 

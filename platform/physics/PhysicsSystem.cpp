@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -77,6 +78,8 @@ void PhysicsSystem::Remove(Rigidbody* body) {
 
 // A city holds thousands of colliders: they leave their list by swapping with the last one.
 void PhysicsSystem::Add(Collider* collider) {
+    if (_lastSerial == std::numeric_limits<std::uint32_t>::max()) Renumber();
+    collider->_serial = ++_lastSerial;
     collider->_registry = static_cast<int>(_colliders.size());
     _colliders.push_back(collider);
     // Tag, layer and pose were taken when the collider was created; later changes are noted.
@@ -84,7 +87,14 @@ void PhysicsSystem::Add(Collider* collider) {
     collider->_syncedStateVersion = go.StateVersion();
     go.Watch(_changed);
     _colliderByHandle[collider->InstanceId()] = collider;
-    _collidersOf[&go].push_back(collider);
+}
+
+// The serials ran out: the registered colliders are numbered again from 1, keeping their order.
+void PhysicsSystem::Renumber() {
+    std::vector<Collider*> order = _colliders;
+    std::sort(order.begin(), order.end(), [](const Collider* a, const Collider* b) { return a->_serial < b->_serial; });
+    _lastSerial = 0;
+    for (Collider* c : order) c->_serial = ++_lastSerial;
 }
 
 void PhysicsSystem::Remove(Collider* collider) {
@@ -97,10 +107,6 @@ void PhysicsSystem::Remove(Collider* collider) {
     }
     collider->_registry = -1;
     _colliderByHandle.erase(collider->InstanceId());
-    if (const auto it = _collidersOf.find(&collider->GetGameObject()); it != _collidersOf.end()) {
-        std::erase(it->second, collider);
-        if (it->second.empty()) _collidersOf.erase(it);
-    }
 }
 
 void PhysicsSystem::Add(WheelColliderComponent* wheel) { _wheels.push_back(wheel); }
@@ -154,18 +160,25 @@ void PhysicsSystem::SyncTransforms() {
     for (engine::GameObject* go : _changedTaken) {
         go->ClearChangeNote();
         const std::uint32_t stateVersion = go->StateVersion();
-        const auto found = _collidersOf.find(go);
-        if (found == _collidersOf.end()) continue;
-        for (Collider* c : found->second) {
-            if (c->_registry < 0 || c->_registry >= static_cast<int>(_colliders.size()) ||
-                _colliders[static_cast<std::size_t>(c->_registry)] != c)
+        // The object's registered colliders: the components that the handle map names.
+        _objectColliders.clear();
+        for (const auto& component : go->Components()) {
+            const auto found = _colliderByHandle.find(component->InstanceId());
+            if (found == _colliderByHandle.end() || static_cast<engine::Component*>(found->second) != component.get())
                 continue;
+            Collider* c = found->second;
+            if (c->_registry >= 0 && c->_registry < static_cast<int>(_colliders.size()) &&
+                _colliders[static_cast<std::size_t>(c->_registry)] == c)
+                _objectColliders.push_back(c);
+        }
+        if (_objectColliders.size() > 1)
+            std::sort(_objectColliders.begin(), _objectColliders.end(),
+                      [](const Collider* a, const Collider* b) { return a->_serial < b->_serial; });
+        for (Collider* c : _objectColliders) {
             if (stateVersion != c->_syncedStateVersion) {
                 c->_syncedStateVersion = stateVersion;
-                if (go->Tag() != c->_syncedTag) {
-                    c->_syncedTag = go->Tag();
-                    _world.SetColliderTag(c->_id, go->Tag());
-                }
+                // The world keeps each tag once; setting the one it has changes nothing.
+                _world.SetColliderTag(c->_id, go->Tag());
                 if (!c->_ownBody.IsNone() && go->Layer() != c->_syncedLayer) {
                     c->_syncedLayer = go->Layer();
                     _world.SetLayer(c->_ownBody, go->Layer());

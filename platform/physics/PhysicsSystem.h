@@ -87,6 +87,7 @@ public:
 private:
     void PullTransforms();
     void DispatchEvents();
+    void Renumber();
 
     engine::Engine& _engine;
     PhysicsWorld _world;
@@ -98,8 +99,11 @@ private:
     std::vector<engine::GameObject*> _changedTaken;
     std::vector<WheelColliderComponent*> _wheels;
     std::unordered_map<std::uint64_t, Collider*> _colliderByHandle;
-    // The colliders of each object that has any, for the sync of changed objects.
-    std::unordered_map<const engine::GameObject*, std::vector<Collider*>> _collidersOf;
+    // The sync of a changed object finds its registered colliders among its components (those
+    // the handle map names) and takes them in the order they were registered: a map from objects
+    // to their colliders would cost a city of thousands some 60 bytes each.
+    std::uint32_t _lastSerial = 0;
+    std::vector<Collider*> _objectColliders;
     std::unordered_map<std::uint64_t, Rigidbody*> _bodyByHandle;
 };
 

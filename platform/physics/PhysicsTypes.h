@@ -37,11 +37,11 @@ constexpr int kLayerCount = 32;
 constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 constexpr std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 
-enum class BodyType { Static, Dynamic };
+enum class BodyType : std::uint8_t { Static, Dynamic };
 
-enum class ShapeType { Box, Sphere, Capsule, TriangleMesh };
+enum class ShapeType : std::uint8_t { Box, Sphere, Capsule, TriangleMesh };
 
-enum class Axis { X, Y, Z };
+enum class Axis : std::uint8_t { X, Y, Z };
 
 // How a force argument is read: Force and Torque are per second and scale with the mass
 // or inertia; Impulse is applied at once; Acceleration and VelocityChange ignore the mass.

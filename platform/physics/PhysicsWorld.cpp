@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -58,59 +59,306 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
-struct ColliderRec {
-    std::uint32_t Generation = 0;
-    bool Alive = false;
-    std::uint32_t Body = kNone;
-    ColliderDesc Desc;  // without the mesh arrays
-    std::shared_ptr<const StaticMesh> Mesh;   // triangle meshes share their shape through it
-    std::unique_ptr<btCollisionShape> Shape;  // every other kind has one of its own
-    std::unique_ptr<btCollisionObject> Object;  // colliders of static bodies and all triggers
-    int Child = -1;                             // index in the body's compound, or in the cluster's
-    bool Clustered = false;                     // a static box: lives in a cluster, has no object
-    int Cluster = -1;                           // the cluster it is in now
+// Records live in chunks of a fixed size: growing never moves or copies a record (a reference
+// stays valid while others are made), and a world holds at most one part-used chunk beyond
+// its records instead of a doubled vector.
+template <typename Rec, unsigned Shift>
+class Slots {
+public:
+    static constexpr std::uint32_t kChunk = 1u << Shift;
+
+    std::uint32_t size() const { return _size; }
+    Rec& operator[](std::uint32_t i) { return _chunks[i >> Shift][i & (kChunk - 1)]; }
+    const Rec& operator[](std::uint32_t i) const { return _chunks[i >> Shift][i & (kChunk - 1)]; }
+    Rec& emplace_back() {
+        if ((_size >> Shift) == _chunks.size()) _chunks.push_back(std::make_unique<Rec[]>(kChunk));
+        return (*this)[_size++];
+    }
+
+private:
+    std::vector<std::unique_ptr<Rec[]>> _chunks;
+    std::uint32_t _size = 0;
 };
 
-struct BodyRec {
+// A short list of indices kept in place: a static body has one collider, and a list of up to
+// two needs no allocation of its own.
+class IndexList {
+public:
+    IndexList() = default;
+    IndexList(const IndexList& other) { *this = other; }
+    IndexList& operator=(const IndexList& other) {
+        if (this == &other) return *this;
+        clear();
+        for (const std::uint32_t v : other) push_back(v);
+        return *this;
+    }
+    ~IndexList() { Free(); }
+
+    std::uint32_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    const std::uint32_t* begin() const { return Data(); }
+    const std::uint32_t* end() const { return Data() + _size; }
+    std::uint32_t operator[](std::uint32_t i) const { return Data()[i]; }
+    std::uint32_t front() const { return Data()[0]; }
+
+    void push_back(std::uint32_t v) {
+        if (_size == _capacity) {
+            const std::uint32_t capacity = 2 * _capacity;
+            auto* heap = new std::uint32_t[capacity];
+            std::copy(begin(), end(), heap);
+            Free();
+            _heap = heap;
+            _capacity = capacity;
+        }
+        Data()[_size++] = v;
+    }
+    // Removes every `v`, keeping the order of the rest.
+    void erase(std::uint32_t v) {
+        std::uint32_t* data = Data();
+        _size = static_cast<std::uint32_t>(std::remove(data, data + _size, v) - data);
+    }
+    void clear() {
+        Free();
+        _size = 0;
+    }
+
+private:
+    static constexpr std::uint32_t kInline = 2;
+    std::uint32_t* Data() { return _capacity > kInline ? _heap : _inline; }
+    const std::uint32_t* Data() const { return _capacity > kInline ? _heap : _inline; }
+    void Free() {
+        if (_capacity > kInline) delete[] _heap;
+        _capacity = kInline;
+    }
+
+    union {
+        std::uint32_t _inline[kInline];
+        std::uint32_t* _heap;
+    };
+    std::uint32_t _size = 0;
+    std::uint32_t _capacity = kInline;
+};
+
+// Where a collider's shape comes from, and so who deletes it.
+enum class ShapeSource : std::uint8_t { None, Own, Pool, Mesh };
+
+// What a collider keeps once made: its place on the body, its size for the mass properties,
+// who it is for queries and events, and its simulation side.
+struct ColliderRec {
     std::uint32_t Generation = 0;
+    std::uint32_t Body = kNone;
+    int Child = -1;    // index in the body's compound, or in the cluster's
+    int Cluster = -1;  // the cluster it is in now
+    std::uint32_t Tag = 0;  // in the world's table of tags
+    std::uint64_t UserHandle = 0;
+    // A box's half extents; a sphere's radius in x; a capsule's radius and total height in x, y.
+    glm::vec3 Size{0.0f};
+    glm::vec3 LocalPosition{0.0f};
+    glm::quat LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    btCollisionShape* Shape = nullptr;          // see Source
+    std::unique_ptr<btCollisionObject> Object;  // colliders of static bodies and all triggers
     bool Alive = false;
-    BodyType Type = BodyType::Static;
-    bool Kinematic = false;
-    bool UseGravity = true;
-    bool CanSleep = true;
-    bool Ccd = true;
-    int Layer = 0;
-    std::uint64_t User = 0;
-    float Friction = 0.6f;
-    float Restitution = 0.0f;
+    ShapeType Kind = ShapeType::Box;
+    Axis Direction = Axis::Y;  // capsules
+    bool IsTrigger = false;
+    bool Clustered = false;  // a static box: lives in a cluster, has no object
+    ShapeSource Source = ShapeSource::None;
+};
+static_assert(sizeof(ColliderRec) <= 96, "a collider's record stays small: a city has thousands");
+
+// What only dynamic bodies need; a static body (nearly every body of a city) has none.
+struct DynamicState {
     float Mass = 1.0f;
     std::optional<glm::vec3> ComOverride;
     float LinearDamping = 0.0f;
     float AngularDamping = 0.05f;
-    // Static bodies keep their pose here; dynamic ones read it from the simulation.
-    glm::vec3 Position{0.0f};
-    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     btTransform CenterFrame = btTransform::getIdentity();  // centre of mass and principal axes, local
     std::unique_ptr<btCompoundShape> Compound;
     std::unique_ptr<btRigidBody> Rigid;
-    std::vector<std::uint32_t> Colliders;
     std::vector<std::uint32_t> ChildToCollider;
-    int Cluster = -1;  // this hidden body stands for a cluster: its layer and surface
     std::vector<std::uint32_t> Wheels;
     glm::vec3 PreVelocity{0.0f};
     btVector3 PreCenter{0, 0, 0};  // centre of mass before the step, for the sweep
     float SweepRadius = 0.0f;      // 0: no sweep
 };
 
+struct BodyRec {
+    std::uint32_t Generation = 0;
+    int Cluster = -1;  // this hidden body stands for a cluster: its layer and surface
+    float Friction = 0.6f;
+    float Restitution = 0.0f;
+    std::uint64_t User = 0;
+    // Static bodies keep their pose here; dynamic ones read it from the simulation.
+    glm::vec3 Position{0.0f};
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    BodyType Type = BodyType::Static;
+    std::uint8_t Layer = 0;
+    bool Alive : 1 = false;
+    bool Kinematic : 1 = false;
+    bool UseGravity : 1 = true;
+    bool CanSleep : 1 = true;
+    bool Ccd : 1 = true;
+    IndexList Colliders;
+    std::unique_ptr<DynamicState> Dyn;  // dynamic bodies only
+};
+static_assert(sizeof(BodyRec) <= 80, "a static body's record stays small: a city has thousands");
+
+// A compound of static boxes whose child list is made tight again after it grew, so that a
+// cluster does not keep up to twice the room its boxes need.
+class ClusterShape final : public btCompoundShape {
+public:
+    ClusterShape() : btCompoundShape(true) {}
+    void Tighten() {
+        const int n = m_children.size();
+        const int room = n + n / 16;
+        if (m_children.capacity() <= room + 4) return;
+        // The children move as they are: each keeps its node in the tree, which names it by index.
+        btAlignedObjectArray<btCompoundShapeChild> copy;
+        copy.reserve(n);
+        for (int i = 0; i < n; ++i) copy.push_back(m_children[i]);
+        m_children.clear();
+        m_children.reserve(room);
+        for (int i = 0; i < n; ++i) m_children.push_back(copy[i]);
+    }
+};
+
 // Static boxes of one square, layer and surface in one compound object. Its hidden body
-// carries the layer and surface and maps the compound's children to their colliders; each
-// box keeps its own body and collider, which is what queries and events report.
+// carries the layer and surface; the cluster maps the compound's children to their colliders;
+// each box keeps its own body and collider, which is what queries and events report.
 struct ClusterRec {
     std::uint32_t Body = kNone;
-    std::unique_ptr<btCompoundShape> Shape;
+    std::unique_ptr<ClusterShape> Shape;
     std::unique_ptr<btCollisionObject> Object;
+    std::vector<std::uint32_t> ChildToCollider;
     bool Dirty = false;   // bounds to refresh before the next step or query
     bool Shrunk = false;  // a child left: the compound's own bounds must be recomputed
+    bool Grown = false;   // a child came: the child list may have room to give back
+};
+
+// The box shapes of clustered colliders: made in chunks instead of one allocation each, and
+// one for every collider of the same size, as nothing changes a shape once it is made (a
+// collider that changes size is made anew). A shape is found by what the simulation keeps
+// of it (its dimensions inside the margin, and the margin), so a shared one is exactly the
+// shape the collider would have had of its own.
+class BoxPool {
+public:
+    BoxPool() = default;
+    BoxPool(const BoxPool&) = delete;
+    BoxPool& operator=(const BoxPool&) = delete;
+    ~BoxPool() {
+        for (std::uint32_t i = 0; i < _users.size(); ++i)
+            if (_users[i] > 0) At(i)->~btBoxShape();
+    }
+
+    btBoxShape* Acquire(const btVector3& halfExtents) {
+        const btBoxShape probe(halfExtents);
+        const std::uint64_t hash = Hash(probe);
+        if (!_table.empty()) {
+            for (std::size_t p = hash & (_table.size() - 1);; p = (p + 1) & (_table.size() - 1)) {
+                const std::uint32_t entry = _table[p];
+                if (entry == 0) break;
+                btBoxShape* box = At(entry - 1);
+                if (Same(*box, probe)) {
+                    ++_users[entry - 1];
+                    return box;
+                }
+            }
+        }
+        std::uint32_t slot = 0;
+        if (!_free.empty()) {
+            slot = _free.back();
+            _free.pop_back();
+        } else {
+            slot = static_cast<std::uint32_t>(_users.size());
+            if ((slot >> kShift) == _chunks.size()) _chunks.push_back(std::make_unique<Storage[]>(kChunk));
+            _users.push_back(0);
+        }
+        auto* box = new (At(slot)) btBoxShape(halfExtents);
+        box->setUserIndex(static_cast<int>(slot));
+        _users[slot] = 1;
+        ++_count;
+        // At most three quarters full: a few probes a look-up, 4 bytes a slot.
+        if (4 * _count > 3 * _table.size()) Rehash(std::max<std::size_t>(64, 2 * _table.size()));
+        else Insert(slot, hash);
+        return box;
+    }
+
+    void Release(btCollisionShape* shape) {
+        const auto slot = static_cast<std::uint32_t>(shape->getUserIndex());
+        if (--_users[slot] > 0) return;
+        Erase(slot);
+        At(slot)->~btBoxShape();
+        _free.push_back(slot);
+        --_count;
+    }
+
+private:
+    static constexpr unsigned kShift = 8;
+    static constexpr std::uint32_t kChunk = 1u << kShift;
+    struct alignas(btBoxShape) Storage {
+        unsigned char Bytes[sizeof(btBoxShape)];
+    };
+
+    btBoxShape* At(std::uint32_t slot) {
+        return std::launder(reinterpret_cast<btBoxShape*>(_chunks[slot >> kShift][slot & (kChunk - 1)].Bytes));
+    }
+
+    static std::uint32_t Bits(btScalar f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
+    static bool Same(const btBoxShape& a, const btBoxShape& b) {
+        const btVector3& da = a.getImplicitShapeDimensions();
+        const btVector3& db = b.getImplicitShapeDimensions();
+        return Bits(da.x()) == Bits(db.x()) && Bits(da.y()) == Bits(db.y()) && Bits(da.z()) == Bits(db.z()) &&
+               Bits(a.getMargin()) == Bits(b.getMargin());
+    }
+    static std::uint64_t Hash(const btBoxShape& box) {
+        const btVector3& d = box.getImplicitShapeDimensions();
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (const std::uint32_t v : {Bits(d.x()), Bits(d.y()), Bits(d.z()), Bits(box.getMargin())}) {
+            h ^= v;
+            h *= 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        return h;
+    }
+
+    // Open addressing with linear probing; entries are slot + 1, 0 is empty.
+    void Insert(std::uint32_t slot, std::uint64_t hash) {
+        std::size_t p = hash & (_table.size() - 1);
+        while (_table[p] != 0) p = (p + 1) & (_table.size() - 1);
+        _table[p] = slot + 1;
+    }
+    void Rehash(std::size_t size) {
+        std::size_t n = 64;
+        while (n < size) n *= 2;
+        _table.assign(n, 0);
+        for (std::uint32_t i = 0; i < _users.size(); ++i)
+            if (_users[i] > 0) Insert(i, Hash(*At(i)));
+    }
+    // Backward-shift deletion: the entries after the gap that would be found past it move up.
+    void Erase(std::uint32_t slot) {
+        const std::size_t mask = _table.size() - 1;
+        std::size_t gap = Hash(*At(slot)) & mask;
+        while (_table[gap] != slot + 1) gap = (gap + 1) & mask;
+        for (std::size_t p = (gap + 1) & mask; _table[p] != 0; p = (p + 1) & mask) {
+            const std::size_t home = Hash(*At(_table[p] - 1)) & mask;
+            // Movable when its home is not within (gap, p].
+            const bool between = gap <= p ? (home > gap && home <= p) : (home > gap || home <= p);
+            if (between) continue;
+            _table[gap] = _table[p];
+            gap = p;
+        }
+        _table[gap] = 0;
+    }
+
+    std::vector<std::unique_ptr<Storage[]>> _chunks;
+    std::vector<std::uint32_t> _users;  // per slot; 0: free
+    std::vector<std::uint32_t> _free;
+    std::vector<std::uint32_t> _table;
+    std::size_t _count = 0;
 };
 
 struct WheelRec {
@@ -145,8 +393,8 @@ struct TriggerAcc {
     float MinDistance = 1e30f;
 };
 
-template <typename Rec>
-std::uint32_t Allocate(std::vector<Rec>& slots, std::vector<std::uint32_t>& free) {
+template <typename Container>
+std::uint32_t Allocate(Container& slots, std::vector<std::uint32_t>& free) {
     if (!free.empty()) {
         const std::uint32_t index = free.back();
         free.pop_back();
@@ -154,28 +402,30 @@ std::uint32_t Allocate(std::vector<Rec>& slots, std::vector<std::uint32_t>& free
         return index;
     }
     slots.emplace_back();
-    slots.back().Alive = true;
-    return static_cast<std::uint32_t>(slots.size() - 1);
+    const auto index = static_cast<std::uint32_t>(slots.size() - 1);
+    slots[index].Alive = true;
+    return index;
 }
 
-float InscribedRadius(const ColliderDesc& d) {
-    switch (d.Shape) {
-        case ShapeType::Box: return std::min({d.HalfExtents.x, d.HalfExtents.y, d.HalfExtents.z});
+float InscribedRadius(const ColliderRec& c) {
+    switch (c.Kind) {
+        case ShapeType::Box: return std::min({c.Size.x, c.Size.y, c.Size.z});
         case ShapeType::Sphere:
-        case ShapeType::Capsule: return d.Radius;
+        case ShapeType::Capsule: return c.Size.x;
         case ShapeType::TriangleMesh: return 0.0f;
     }
     return 0.0f;
 }
 
-float Volume(const ColliderDesc& d) {
+float Volume(const ColliderRec& c) {
     constexpr float pi = 3.14159265f;
-    switch (d.Shape) {
-        case ShapeType::Box: return 8.0f * d.HalfExtents.x * d.HalfExtents.y * d.HalfExtents.z;
-        case ShapeType::Sphere: return 4.0f / 3.0f * pi * d.Radius * d.Radius * d.Radius;
+    switch (c.Kind) {
+        case ShapeType::Box: return 8.0f * c.Size.x * c.Size.y * c.Size.z;
+        case ShapeType::Sphere: return 4.0f / 3.0f * pi * c.Size.x * c.Size.x * c.Size.x;
         case ShapeType::Capsule: {
-            const float length = std::max(0.0f, d.Height - 2.0f * d.Radius);
-            return pi * d.Radius * d.Radius * length + 4.0f / 3.0f * pi * d.Radius * d.Radius * d.Radius;
+            const float radius = c.Size.x;
+            const float length = std::max(0.0f, c.Size.y - 2.0f * radius);
+            return pi * radius * radius * length + 4.0f / 3.0f * pi * radius * radius * radius;
         }
         case ShapeType::TriangleMesh: return 0.0f;
     }
@@ -183,16 +433,16 @@ float Volume(const ColliderDesc& d) {
 }
 
 // Principal moments of a solid collider of mass m in its own frame.
-glm::vec3 LocalInertia(const ColliderDesc& d, float m) {
-    switch (d.Shape) {
+glm::vec3 LocalInertia(const ColliderRec& c, float m) {
+    switch (c.Kind) {
         case ShapeType::Box: {
-            const glm::vec3 h2 = d.HalfExtents * d.HalfExtents;
+            const glm::vec3 h2 = c.Size * c.Size;
             return m / 3.0f * glm::vec3(h2.y + h2.z, h2.x + h2.z, h2.x + h2.y);
         }
-        case ShapeType::Sphere: return glm::vec3(0.4f * m * d.Radius * d.Radius);
+        case ShapeType::Sphere: return glm::vec3(0.4f * m * c.Size.x * c.Size.x);
         case ShapeType::Capsule: {
-            const float r = d.Radius;
-            const float l = std::max(0.0f, d.Height - 2.0f * r);
+            const float r = c.Size.x;
+            const float l = std::max(0.0f, c.Size.y - 2.0f * r);
             const float vc = l * r * r;
             const float vs = 4.0f / 3.0f * r * r * r;
             const float mc = m * vc / std::max(vc + vs, 1e-9f);
@@ -200,15 +450,14 @@ glm::vec3 LocalInertia(const ColliderDesc& d, float m) {
             const float axial = 0.5f * mc * r * r + 0.4f * ms * r * r;
             const float across = mc * (3.0f * r * r + l * l) / 12.0f +
                                  ms * (0.4f * r * r + 0.25f * l * l + 0.375f * l * r);
-            if (d.Direction == Axis::X) return {axial, across, across};
-            if (d.Direction == Axis::Z) return {across, across, axial};
+            if (c.Direction == Axis::X) return {axial, across, across};
+            if (c.Direction == Axis::Z) return {across, across, axial};
             return {across, axial, across};
         }
         case ShapeType::TriangleMesh: return glm::vec3(0.0f);
     }
     return glm::vec3(0.0f);
 }
-
 }  // namespace
 
 ColliderDesc ColliderDesc::Box(glm::vec3 halfExtents) {
@@ -277,13 +526,23 @@ struct PhysicsWorld::Impl {
 
     glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, kLayerCount> Matrix{};
-    std::vector<BodyRec> Bodies;
+    Slots<BodyRec, 8> Bodies;
     std::vector<std::uint32_t> FreeBodies;
-    std::vector<ColliderRec> Colliders;
+    Slots<ColliderRec, 8> Colliders;
     std::vector<std::uint32_t> FreeColliders;
+    BoxPool Boxes;
+    // Triangle meshes of mesh colliders, by collider index (a city has a few hundred).
+    std::unordered_map<std::uint32_t, std::shared_ptr<const StaticMesh>> Meshes;
+    // Collider tags: each distinct one is kept once and colliders name it by its place here.
+    std::vector<std::string> Tags{std::string()};
+    std::unordered_map<std::string, std::uint32_t> TagIndex{{std::string(), 0}};
+    std::uint32_t LastTag = 0;  // the one interned last: colliders made together often share it
     std::vector<WheelRec> Wheels;
     std::vector<std::uint32_t> FreeWheels;
     std::vector<std::uint32_t> DynamicBodies;  // indices of live dynamic bodies
+    // The dynamic parts of destroyed bodies, kept for the next dynamic bodies with the room
+    // their lists had (traffic cars come and go).
+    std::vector<std::unique_ptr<DynamicState>> SpareDynamics;
     std::vector<ClusterRec> Clusters;
     std::map<std::tuple<int, int, int, std::uint32_t, std::uint32_t>, std::uint32_t> ClusterByKey;
     std::vector<std::uint32_t> DirtyClusters;
@@ -323,6 +582,17 @@ struct PhysicsWorld::Impl {
         World.reset();
     }
 
+    std::uint32_t InternTag(const std::string& tag) {
+        if (tag.empty()) return 0;
+        if (tag == Tags[LastTag]) return LastTag;
+        const auto [it, fresh] = TagIndex.try_emplace(tag, static_cast<std::uint32_t>(Tags.size()));
+        if (fresh) Tags.push_back(tag);
+        LastTag = it->second;
+        return it->second;
+    }
+
+    static btRigidBody* RigidOf(const BodyRec& b) { return b.Dyn ? b.Dyn->Rigid.get() : nullptr; }
+
     // ---- clusters of static boxes ---------------------------------------------------
 
     static std::uint32_t Bits(float f) {
@@ -345,7 +615,7 @@ struct PhysicsWorld::Impl {
 
     void JoinCluster(std::uint32_t ci) {
         const BodyRec& owner = Bodies[Colliders[ci].Body];
-        const btTransform world = ObjectTransform(owner) * LocalTransform(Colliders[ci].Desc);
+        const btTransform world = ObjectTransform(owner) * LocalTransform(Colliders[ci]);
         const int layer = owner.Layer;
         const float friction = owner.Friction;
         const float restitution = owner.Restitution;
@@ -359,17 +629,17 @@ struct PhysicsWorld::Impl {
             k = found->second;
         } else {
             k = static_cast<std::uint32_t>(Clusters.size());
-            const std::uint32_t hidden = Allocate(Bodies, FreeBodies);  // may move Bodies
+            const std::uint32_t hidden = Allocate(Bodies, FreeBodies);
             BodyRec& hb = Bodies[hidden];
             hb.Type = BodyType::Static;
-            hb.Layer = layer;
+            hb.Layer = static_cast<std::uint8_t>(layer);
             hb.Friction = friction;
             hb.Restitution = restitution;
             hb.User = 0;
             hb.Cluster = static_cast<int>(k);
             ClusterRec cluster;
             cluster.Body = hidden;
-            cluster.Shape = std::make_unique<btCompoundShape>(true);
+            cluster.Shape = std::make_unique<ClusterShape>();
             cluster.Object = std::make_unique<btCollisionObject>();
             cluster.Object->setCollisionShape(cluster.Shape.get());
             cluster.Object->setUserIndex(static_cast<int>(hidden));
@@ -386,8 +656,9 @@ struct PhysicsWorld::Impl {
         ColliderRec& c = Colliders[ci];
         c.Cluster = static_cast<int>(k);
         c.Child = cluster.Shape->getNumChildShapes();
-        cluster.Shape->addChildShape(world, c.Shape.get());
-        Bodies[cluster.Body].ChildToCollider.push_back(ci);
+        cluster.Shape->addChildShape(world, c.Shape);
+        cluster.ChildToCollider.push_back(ci);
+        cluster.Grown = true;
         MarkDirty(k);
     }
 
@@ -395,7 +666,7 @@ struct PhysicsWorld::Impl {
         ColliderRec& c = Colliders[ci];
         if (c.Cluster < 0) return;
         ClusterRec& cluster = Clusters[static_cast<std::size_t>(c.Cluster)];
-        std::vector<std::uint32_t>& children = Bodies[cluster.Body].ChildToCollider;
+        std::vector<std::uint32_t>& children = cluster.ChildToCollider;
         const int i = c.Child;
         // The compound moves its last child into the freed place; the map follows.
         cluster.Shape->removeChildShapeByIndex(i);
@@ -420,7 +691,14 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             if (cluster.Shrunk) cluster.Shape->recalculateLocalAabb();
+            if (cluster.Grown) {
+                // Once a city's boxes are in, their clusters give back the room the child
+                // lists doubled into; a sixteenth is kept spare, so later additions rarely copy.
+                cluster.Shape->Tighten();
+                cluster.ChildToCollider.shrink_to_fit();
+            }
             cluster.Shrunk = false;
+            cluster.Grown = false;
             const BodyRec& hb = Bodies[cluster.Body];
             if (!inWorld) World->addCollisionObject(cluster.Object.get(), Group(hb), Mask(hb));
             else World->updateSingleAabb(cluster.Object.get());
@@ -475,10 +753,10 @@ struct PhysicsWorld::Impl {
         if (!c.Alive) return info;
         info.Collider = ColliderIdOf(static_cast<std::uint32_t>(collider));
         info.Body = BodyIdOf(c.Body);
-        info.UserHandle = c.Desc.UserHandle;
+        info.UserHandle = c.UserHandle;
         info.BodyUserHandle = Bodies[c.Body].User;
-        info.Tag = c.Desc.Tag;
-        info.IsTrigger = c.Desc.IsTrigger;
+        info.Tag = Tags[c.Tag];
+        info.IsTrigger = c.IsTrigger;
         return info;
     }
 
@@ -488,14 +766,18 @@ struct PhysicsWorld::Impl {
         const int body = o.getUserIndex();
         if (body < 0) return -1;
         const BodyRec& b = Bodies[body];
-        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < b.ChildToCollider.size())
-            return static_cast<int>(b.ChildToCollider[childIndex]);
-        return b.ChildToCollider.empty() ? -1 : static_cast<int>(b.ChildToCollider.front());
+        const std::vector<std::uint32_t>* children = b.Cluster >= 0 ? &Clusters[static_cast<std::size_t>(b.Cluster)].ChildToCollider
+                                                     : b.Dyn                ? &b.Dyn->ChildToCollider
+                                                                            : nullptr;
+        if (!children) return -1;
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < children->size())
+            return static_cast<int>((*children)[childIndex]);
+        return children->empty() ? -1 : static_cast<int>(children->front());
     }
 
     bool IsTriggerObject(const btCollisionObject& o) const {
         const int c = o.getUserIndex2();
-        return c >= 0 && Colliders[c].Desc.IsTrigger;
+        return c >= 0 && Colliders[static_cast<std::uint32_t>(c)].IsTrigger;
     }
 
     bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b, const btBroadphaseProxy* p0,
@@ -528,37 +810,40 @@ struct PhysicsWorld::Impl {
     // ---- poses ----------------------------------------------------------------------
 
     btTransform ObjectTransform(const BodyRec& b) const {
-        if (b.Rigid) return b.Rigid->getWorldTransform() * b.CenterFrame.inverse();
+        if (const btRigidBody* r = RigidOf(b)) return r->getWorldTransform() * b.Dyn->CenterFrame.inverse();
         return MakeTransform(b.Position, b.Rotation);
     }
 
     glm::vec3 PositionOf(const BodyRec& b) const {
-        return b.Rigid ? ToGlm(ObjectTransform(b).getOrigin()) : b.Position;
+        return RigidOf(b) ? ToGlm(ObjectTransform(b).getOrigin()) : b.Position;
     }
     glm::quat RotationOf(const BodyRec& b) const {
-        return b.Rigid ? glm::normalize(ToGlm(ObjectTransform(b).getRotation())) : b.Rotation;
+        return RigidOf(b) ? glm::normalize(ToGlm(ObjectTransform(b).getRotation())) : b.Rotation;
     }
 
-    static btTransform LocalTransform(const ColliderDesc& d) { return MakeTransform(d.LocalPosition, d.LocalRotation); }
+    static btTransform LocalTransform(const ColliderRec& c) { return MakeTransform(c.LocalPosition, c.LocalRotation); }
 
     // Moves the objects that follow the body (every collider of a static body, the
     // triggers of a dynamic one).
     void SyncOwnObjects(const BodyRec& b) {
         const btTransform pose = ObjectTransform(b);
-        std::vector<std::uint32_t> rejoin;
+        bool rejoin = false;
         for (std::uint32_t ci : b.Colliders) {
             ColliderRec& c = Colliders[ci];
             if (c.Cluster >= 0) {
-                rejoin.push_back(ci);
+                rejoin = true;
                 continue;
             }
             if (!c.Object) continue;
-            c.Object->setWorldTransform(pose * LocalTransform(c.Desc));
+            c.Object->setWorldTransform(pose * LocalTransform(c));
             c.Object->setInterpolationWorldTransform(c.Object->getWorldTransform());
             if (c.Object->getBroadphaseHandle()) World->updateSingleAabb(c.Object.get());
         }
-        // Joining may add a cluster's hidden body, so `b` is not used past this point.
-        for (const std::uint32_t ci : rejoin) {
+        if (!rejoin) return;
+        // Records stay where they are while clusters are made, and joining changes no body's
+        // collider list.
+        for (const std::uint32_t ci : b.Colliders) {
+            if (Colliders[ci].Cluster < 0) continue;
             LeaveCluster(ci);
             JoinCluster(ci);
         }
@@ -574,15 +859,16 @@ struct PhysicsWorld::Impl {
     }
 
     void AddRigidToWorld(BodyRec& b) {
-        World->addRigidBody(b.Rigid.get(), Group(b), Mask(b));
-        if (b.Kinematic || !b.CanSleep) b.Rigid->forceActivationState(DISABLE_DEACTIVATION);
-        if (!b.UseGravity) b.Rigid->setGravity(btVector3(0, 0, 0));
+        btRigidBody& r = *b.Dyn->Rigid;
+        World->addRigidBody(&r, Group(b), Mask(b));
+        if (b.Kinematic || !b.CanSleep) r.forceActivationState(DISABLE_DEACTIVATION);
+        if (!b.UseGravity) r.setGravity(btVector3(0, 0, 0));
     }
 
     // Re-inserting refreshes every pair the body takes part in.
     void Reinsert(BodyRec& b) {
-        if (b.Rigid) {
-            World->removeRigidBody(b.Rigid.get());
+        if (btRigidBody* r = RigidOf(b)) {
+            World->removeRigidBody(r);
             AddRigidToWorld(b);
         }
         for (std::uint32_t ci : b.Colliders) {
@@ -602,28 +888,37 @@ struct PhysicsWorld::Impl {
 
     // ---- shapes ---------------------------------------------------------------------
 
-    // A mesh's shape is shared and never changed by the simulation once built.
-    static btCollisionShape* ShapeOf(const ColliderRec& c) {
-        if (c.Shape) return c.Shape.get();
-        return c.Mesh ? const_cast<btBvhTriangleMeshShape*>(c.Mesh->Internal().Shape.get()) : nullptr;
-    }
-
-    bool MakeShape(ColliderRec& c, ColliderDesc& d) {
+    // Makes the collider's shape and keeps its size. A box that will live in a cluster takes
+    // its shape from the pool; a mesh's shape is its StaticMesh's, shared and never changed by
+    // the simulation once built; every other shape is the collider's own.
+    bool MakeShape(std::uint32_t index, ColliderDesc& d, bool pooled) {
+        ColliderRec& c = Colliders[index];
         switch (d.Shape) {
             case ShapeType::Box:
                 if (!(d.HalfExtents.x > 0 && d.HalfExtents.y > 0 && d.HalfExtents.z > 0)) break;
-                c.Shape = std::make_unique<btBoxShape>(ToBt(d.HalfExtents));
+                c.Size = d.HalfExtents;
+                if (pooled) {
+                    c.Shape = Boxes.Acquire(ToBt(d.HalfExtents));
+                    c.Source = ShapeSource::Pool;
+                    return true;
+                }
+                c.Shape = new btBoxShape(ToBt(d.HalfExtents));
+                c.Source = ShapeSource::Own;
                 return true;
             case ShapeType::Sphere:
                 if (!(d.Radius > 0)) break;
-                c.Shape = std::make_unique<btSphereShape>(d.Radius);
+                c.Size = glm::vec3(d.Radius, 0.0f, 0.0f);
+                c.Shape = new btSphereShape(d.Radius);
+                c.Source = ShapeSource::Own;
                 return true;
             case ShapeType::Capsule: {
                 if (!(d.Radius > 0)) break;
+                c.Size = glm::vec3(d.Radius, d.Height, 0.0f);
                 const float length = std::max(0.0f, d.Height - 2.0f * d.Radius);
-                if (d.Direction == Axis::X) c.Shape = std::make_unique<btCapsuleShapeX>(d.Radius, length);
-                else if (d.Direction == Axis::Z) c.Shape = std::make_unique<btCapsuleShapeZ>(d.Radius, length);
-                else c.Shape = std::make_unique<btCapsuleShape>(d.Radius, length);
+                if (d.Direction == Axis::X) c.Shape = new btCapsuleShapeX(d.Radius, length);
+                else if (d.Direction == Axis::Z) c.Shape = new btCapsuleShapeZ(d.Radius, length);
+                else c.Shape = new btCapsuleShape(d.Radius, length);
+                c.Source = ShapeSource::Own;
                 return true;
             }
             case ShapeType::TriangleMesh: {
@@ -633,10 +928,10 @@ struct PhysicsWorld::Impl {
                     if (dropped > 0)
                         LogWarning("triangle mesh: skipped triangles with indices out of range or an incomplete triple");
                 }
-                d.Indices.clear();
-                d.Vertices.clear();
                 if (!d.Mesh) break;
-                c.Mesh = std::move(d.Mesh);
+                c.Shape = const_cast<btBvhTriangleMeshShape*>(d.Mesh->Internal().Shape.get());
+                c.Source = ShapeSource::Mesh;
+                Meshes[index] = std::move(d.Mesh);
                 return true;
             }
         }
@@ -644,42 +939,55 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
+    void ReleaseShape(std::uint32_t index) {
+        ColliderRec& c = Colliders[index];
+        switch (c.Source) {
+            case ShapeSource::None: break;
+            case ShapeSource::Own: delete c.Shape; break;
+            case ShapeSource::Pool: Boxes.Release(c.Shape); break;
+            case ShapeSource::Mesh: Meshes.erase(index); break;
+        }
+        c.Shape = nullptr;
+        c.Source = ShapeSource::None;
+    }
+
     // ---- dynamic bodies -------------------------------------------------------------
 
     // Rebuilds the compound, the centre of mass and the inertia after any change of the
     // colliders or the mass, keeping the body's origin where it is.
     void RebuildDynamic(BodyRec& b) {
+        DynamicState& d = *b.Dyn;
         const btTransform pose = ObjectTransform(b);
-        const bool inWorld = b.Rigid->getBroadphaseHandle() != nullptr;
-        if (inWorld) World->removeRigidBody(b.Rigid.get());
+        const bool inWorld = d.Rigid->getBroadphaseHandle() != nullptr;
+        if (inWorld) World->removeRigidBody(d.Rigid.get());
 
         float totalVolume = 0.0f;
         glm::vec3 centroid(0.0f);
         float maxInscribed = 0.0f;
         for (std::uint32_t ci : b.Colliders) {
             const ColliderRec& c = Colliders[ci];
-            if (c.Desc.IsTrigger) continue;
-            const float v = Volume(c.Desc);
+            if (c.IsTrigger) continue;
+            const float v = Volume(c);
             totalVolume += v;
-            centroid += v * c.Desc.LocalPosition;
-            maxInscribed = std::max(maxInscribed, InscribedRadius(c.Desc));
+            centroid += v * c.LocalPosition;
+            maxInscribed = std::max(maxInscribed, InscribedRadius(c));
         }
-        const glm::vec3 com = b.ComOverride ? *b.ComOverride : (totalVolume > 0 ? centroid / totalVolume : glm::vec3(0.0f));
+        const glm::vec3 com = d.ComOverride ? *d.ComOverride : (totalVolume > 0 ? centroid / totalVolume : glm::vec3(0.0f));
 
         glm::mat3 tensor(0.0f);
         if (totalVolume > 0) {
             for (std::uint32_t ci : b.Colliders) {
                 const ColliderRec& c = Colliders[ci];
-                if (c.Desc.IsTrigger) continue;
-                const float m = b.Mass * Volume(c.Desc) / totalVolume;
-                const glm::mat3 r = glm::mat3_cast(glm::normalize(c.Desc.LocalRotation));
-                const glm::vec3 i = LocalInertia(c.Desc, m);
+                if (c.IsTrigger) continue;
+                const float m = d.Mass * Volume(c) / totalVolume;
+                const glm::mat3 r = glm::mat3_cast(glm::normalize(c.LocalRotation));
+                const glm::vec3 i = LocalInertia(c, m);
                 const glm::mat3 local = r * glm::mat3(i.x, 0, 0, 0, i.y, 0, 0, 0, i.z) * glm::transpose(r);
-                const glm::vec3 d = c.Desc.LocalPosition - com;
-                tensor += local + m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
+                const glm::vec3 arm = c.LocalPosition - com;
+                tensor += local + m * (glm::dot(arm, arm) * glm::mat3(1.0f) - glm::outerProduct(arm, arm));
             }
         } else {
-            tensor = glm::mat3(0.1f * b.Mass);  // a solid ball of radius 0.5
+            tensor = glm::mat3(0.1f * d.Mass);  // a solid ball of radius 0.5
         }
         btMatrix3x3 bt(tensor[0][0], tensor[1][0], tensor[2][0], tensor[0][1], tensor[1][1], tensor[2][1],
                        tensor[0][2], tensor[1][2], tensor[2][2]);
@@ -687,35 +995,36 @@ struct PhysicsWorld::Impl {
         bt.diagonalize(axes, btScalar(1e-9), 32);
         const btVector3 moments(std::max(bt[0][0], btScalar(1e-6)), std::max(bt[1][1], btScalar(1e-6)),
                                 std::max(bt[2][2], btScalar(1e-6)));
-        b.CenterFrame = btTransform(axes, ToBt(com));
+        d.CenterFrame = btTransform(axes, ToBt(com));
 
         auto compound = std::make_unique<btCompoundShape>();
-        b.ChildToCollider.clear();
-        const btTransform toCenter = b.CenterFrame.inverse();
+        d.ChildToCollider.clear();
+        const btTransform toCenter = d.CenterFrame.inverse();
         for (std::uint32_t ci : b.Colliders) {
             ColliderRec& c = Colliders[ci];
             c.Child = -1;
-            if (c.Desc.IsTrigger) continue;
+            if (c.IsTrigger) continue;
             c.Child = compound->getNumChildShapes();
-            compound->addChildShape(toCenter * LocalTransform(c.Desc), c.Shape.get());
-            b.ChildToCollider.push_back(ci);
+            compound->addChildShape(toCenter * LocalTransform(c), c.Shape);
+            d.ChildToCollider.push_back(ci);
         }
-        b.Rigid->setCollisionShape(compound.get());
-        b.Compound = std::move(compound);
-        if (b.Kinematic) b.Rigid->setMassProps(0, btVector3(0, 0, 0));
-        else b.Rigid->setMassProps(b.Mass, moments);
-        b.Rigid->setWorldTransform(pose * b.CenterFrame);
-        b.Rigid->setInterpolationWorldTransform(b.Rigid->getWorldTransform());
-        b.Rigid->updateInertiaTensor();
-        b.SweepRadius = b.Ccd && !b.Kinematic ? 0.5f * maxInscribed : 0.0f;
+        d.Rigid->setCollisionShape(compound.get());
+        d.Compound = std::move(compound);
+        if (b.Kinematic) d.Rigid->setMassProps(0, btVector3(0, 0, 0));
+        else d.Rigid->setMassProps(d.Mass, moments);
+        d.Rigid->setWorldTransform(pose * d.CenterFrame);
+        d.Rigid->setInterpolationWorldTransform(d.Rigid->getWorldTransform());
+        d.Rigid->updateInertiaTensor();
+        d.SweepRadius = b.Ccd && !b.Kinematic ? 0.5f * maxInscribed : 0.0f;
         if (inWorld) AddRigidToWorld(b);
     }
 
     void ApplyKinematicFlags(BodyRec& b) {
-        int flags = b.Rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        btRigidBody& r = *b.Dyn->Rigid;
+        int flags = r.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
         if (b.Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        b.Rigid->setCollisionFlags(flags);
-        if (!b.Kinematic) b.Rigid->forceActivationState(b.CanSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        r.setCollisionFlags(flags);
+        if (!b.Kinematic) r.forceActivationState(b.CanSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
     }
 
     // ---- creation -------------------------------------------------------------------
@@ -726,35 +1035,42 @@ struct PhysicsWorld::Impl {
             LogWarning("a triangle mesh collider needs a static body; use boxes, spheres or capsules on moving bodies");
             return -1;
         }
+        const bool clustered = b.Type == BodyType::Static && !desc.IsTrigger && desc.Shape == ShapeType::Box;
         const std::uint32_t index = Allocate(Colliders, FreeColliders);
-        ColliderRec& c = Colliders[index];
-        if (!MakeShape(c, desc)) {
-            c.Alive = false;
+        if (!MakeShape(index, desc, clustered)) {
+            Colliders[index].Alive = false;
             FreeColliders.push_back(index);
             return -1;
         }
+        ColliderRec& c = Colliders[index];
         c.Body = body;
-        c.Desc = std::move(desc);
+        c.Kind = desc.Shape;
+        c.Direction = desc.Direction;
+        c.LocalPosition = desc.LocalPosition;
+        c.LocalRotation = desc.LocalRotation;
+        c.IsTrigger = desc.IsTrigger;
+        c.Tag = InternTag(desc.Tag);
+        c.UserHandle = desc.UserHandle;
         c.Child = -1;
         c.Cluster = -1;
-        c.Clustered = b.Type == BodyType::Static && !c.Desc.IsTrigger && c.Desc.Shape == ShapeType::Box;
+        c.Clustered = clustered;
         if (c.Clustered) {
             // Joins its cluster once the body has its pose.
-        } else if (b.Type == BodyType::Static || c.Desc.IsTrigger) {
+        } else if (b.Type == BodyType::Static || c.IsTrigger) {
             c.Object = std::make_unique<btCollisionObject>();
-            c.Object->setCollisionShape(ShapeOf(c));
+            c.Object->setCollisionShape(c.Shape);
             c.Object->setUserIndex(static_cast<int>(body));
             c.Object->setUserIndex2(static_cast<int>(index));
             c.Object->setFriction(b.Friction);
             c.Object->setRestitution(b.Restitution);
             int flags = b.Type == BodyType::Static ? btCollisionObject::CF_STATIC_OBJECT
                                                    : btCollisionObject::CF_KINEMATIC_OBJECT;
-            if (c.Desc.IsTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (c.IsTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             c.Object->setCollisionFlags(flags);
             // Static solids rest. Triggers stay awake: those riding on a moving body follow it,
             // and a new pickup must notice a car that already sleeps where it appears.
-            c.Object->forceActivationState(b.Type == BodyType::Static && !c.Desc.IsTrigger ? ISLAND_SLEEPING
-                                                                                          : DISABLE_DEACTIVATION);
+            c.Object->forceActivationState(b.Type == BodyType::Static && !c.IsTrigger ? ISLAND_SLEEPING
+                                                                                      : DISABLE_DEACTIVATION);
         }
         b.Colliders.push_back(index);
         return static_cast<int>(index);
@@ -768,30 +1084,39 @@ struct PhysicsWorld::Impl {
         const std::uint32_t index = Allocate(Bodies, FreeBodies);
         BodyRec& b = Bodies[index];
         b.Type = desc.Type;
+        b.Cluster = -1;
         b.Kinematic = desc.Type == BodyType::Dynamic && desc.IsKinematic;
         b.UseGravity = desc.UseGravity;
         b.CanSleep = desc.CanSleep;
         b.Ccd = desc.ContinuousCollision;
-        b.Layer = ValidLayer(desc.Layer) ? desc.Layer : 0;
+        b.Layer = static_cast<std::uint8_t>(ValidLayer(desc.Layer) ? desc.Layer : 0);
         if (!ValidLayer(desc.Layer)) LogWarning("body layer must be 0..31; using 0");
         b.User = desc.UserHandle;
         b.Friction = desc.Friction;
         b.Restitution = desc.Restitution;
-        b.Mass = desc.Mass > 0 ? desc.Mass : 1.0f;
         if (!(desc.Mass > 0) && desc.Type == BodyType::Dynamic) LogWarning("body mass must be positive; using 1");
-        b.ComOverride = desc.CenterOfMass;
-        b.LinearDamping = std::max(0.0f, desc.LinearDamping);
-        b.AngularDamping = std::max(0.0f, desc.AngularDamping);
         b.Position = desc.Position;
         b.Rotation = glm::normalize(desc.Rotation);
-        b.CenterFrame = btTransform::getIdentity();
-        b.PreVelocity = glm::vec3(0.0f);
+        if (b.Type == BodyType::Dynamic) {
+            if (SpareDynamics.empty()) {
+                b.Dyn = std::make_unique<DynamicState>();
+            } else {
+                b.Dyn = std::move(SpareDynamics.back());
+                SpareDynamics.pop_back();
+            }
+            DynamicState& d = *b.Dyn;
+            d.Mass = desc.Mass > 0 ? desc.Mass : 1.0f;
+            d.ComOverride = desc.CenterOfMass;
+            d.LinearDamping = std::max(0.0f, desc.LinearDamping);
+            d.AngularDamping = std::max(0.0f, desc.AngularDamping);
+        }
 
         for (const ColliderDesc& cd : desc.Colliders) CreateColliderRecord(index, cd);
 
         if (b.Type == BodyType::Dynamic) {
-            b.Compound = std::make_unique<btCompoundShape>();
-            btRigidBody::btRigidBodyConstructionInfo info(b.Mass, nullptr, b.Compound.get(), btVector3(1, 1, 1));
+            DynamicState& d = *b.Dyn;
+            d.Compound = std::make_unique<btCompoundShape>();
+            btRigidBody::btRigidBodyConstructionInfo info(d.Mass, nullptr, d.Compound.get(), btVector3(1, 1, 1));
             info.m_friction = b.Friction;
             info.m_restitution = b.Restitution;
             info.m_linearDamping = 0;
@@ -799,24 +1124,23 @@ struct PhysicsWorld::Impl {
             info.m_linearSleepingThreshold = kSleepLinear;
             info.m_angularSleepingThreshold = kSleepAngular;
             info.m_startWorldTransform = MakeTransform(b.Position, b.Rotation);
-            b.Rigid = std::make_unique<btRigidBody>(info);
-            b.Rigid->setUserIndex(static_cast<int>(index));
-            b.Rigid->setUserIndex2(-1);
-            if (!b.UseGravity) b.Rigid->setFlags(b.Rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            d.Rigid = std::make_unique<btRigidBody>(info);
+            d.Rigid->setUserIndex(static_cast<int>(index));
+            d.Rigid->setUserIndex2(-1);
+            if (!b.UseGravity) d.Rigid->setFlags(d.Rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             ApplyKinematicFlags(b);
             RebuildDynamic(b);
             if (!b.Kinematic) {
-                b.Rigid->setLinearVelocity(ToBt(desc.LinearVelocity));
-                b.Rigid->setAngularVelocity(ToBt(desc.AngularVelocity));
+                d.Rigid->setLinearVelocity(ToBt(desc.LinearVelocity));
+                d.Rigid->setAngularVelocity(ToBt(desc.AngularVelocity));
             }
             AddRigidToWorld(b);
             DynamicBodies.push_back(index);
         }
         SyncOwnObjects(b);
-        for (std::size_t n = 0; n < Bodies[index].Colliders.size(); ++n) {
-            const std::uint32_t ci = Bodies[index].Colliders[n];
-            if (Colliders[ci].Object) AddObjectToWorld(Colliders[ci], Bodies[index]);
-            else if (Colliders[ci].Clustered) JoinCluster(ci);  // may move Bodies
+        for (const std::uint32_t ci : b.Colliders) {
+            if (Colliders[ci].Object) AddObjectToWorld(Colliders[ci], b);
+            else if (Colliders[ci].Clustered) JoinCluster(ci);
         }
         return BodyIdOf(index);
     }
@@ -846,9 +1170,15 @@ struct PhysicsWorld::Impl {
             if (c.Object->getBroadphaseHandle()) World->removeCollisionObject(c.Object.get());
             c.Object.reset();
         }
-        c.Shape.reset();
-        c.Mesh.reset();
-        c.Desc = ColliderDesc{};
+        ReleaseShape(index);
+        c.Kind = ShapeType::Box;
+        c.Direction = Axis::Y;
+        c.Size = glm::vec3(0.0f);
+        c.LocalPosition = glm::vec3(0.0f);
+        c.LocalRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        c.IsTrigger = false;
+        c.Tag = 0;
+        c.UserHandle = 0;
         c.Alive = false;
         ++c.Generation;
         c.Body = kNone;
@@ -866,49 +1196,59 @@ struct PhysicsWorld::Impl {
     void DestroyBody(std::uint32_t index) {
         BodyRec& b = Bodies[index];
         ForgetPairsOf(index, -1);
-        for (std::uint32_t wi : b.Wheels) ReleaseWheel(wi);
-        b.Wheels.clear();
-        if (b.Rigid) {
-            if (b.Rigid->getBroadphaseHandle()) World->removeRigidBody(b.Rigid.get());
-            b.Rigid.reset();
+        if (b.Dyn) {
+            for (std::uint32_t wi : b.Dyn->Wheels) ReleaseWheel(wi);
+            b.Dyn->Wheels.clear();
+            if (b.Dyn->Rigid->getBroadphaseHandle()) World->removeRigidBody(b.Dyn->Rigid.get());
+            b.Dyn->Rigid.reset();
         }
         for (std::uint32_t ci : b.Colliders) ReleaseCollider(ci);
         b.Colliders.clear();
-        b.ChildToCollider.clear();
-        b.Compound.reset();
+        if (b.Dyn) {
+            // Kept as a fresh one would be, but with the room its lists had.
+            DynamicState& d = *b.Dyn;
+            d.Compound.reset();
+            d.ChildToCollider.clear();
+            d.ComOverride.reset();
+            d.CenterFrame = btTransform::getIdentity();
+            d.PreVelocity = glm::vec3(0.0f);
+            d.PreCenter = btVector3(0, 0, 0);
+            d.SweepRadius = 0.0f;
+            SpareDynamics.push_back(std::move(b.Dyn));
+        }
         if (b.Type == BodyType::Dynamic) std::erase(DynamicBodies, index);
         b.Alive = false;
         ++b.Generation;
         FreeBodies.push_back(index);
     }
-
     // ---- stepping -------------------------------------------------------------------
 
     void PreStep(float dt) {
         for (std::uint32_t bi : DynamicBodies) {
             BodyRec& b = Bodies[bi];
-            btRigidBody& r = *b.Rigid;
+            DynamicState& d = *b.Dyn;
+            btRigidBody& r = *d.Rigid;
             if (!b.Kinematic && r.isActive()) {
-                if (b.LinearDamping > 0) r.setLinearVelocity(r.getLinearVelocity() * (1.0f / (1.0f + b.LinearDamping * dt)));
-                if (b.AngularDamping > 0)
-                    r.setAngularVelocity(r.getAngularVelocity() * (1.0f / (1.0f + b.AngularDamping * dt)));
+                if (d.LinearDamping > 0) r.setLinearVelocity(r.getLinearVelocity() * (1.0f / (1.0f + d.LinearDamping * dt)));
+                if (d.AngularDamping > 0)
+                    r.setAngularVelocity(r.getAngularVelocity() * (1.0f / (1.0f + d.AngularDamping * dt)));
             }
-            b.PreVelocity = ToGlm(r.getLinearVelocity());
-            b.PreCenter = r.getCenterOfMassPosition();
+            d.PreVelocity = ToGlm(r.getLinearVelocity());
+            d.PreCenter = r.getCenterOfMassPosition();
             SyncOwnObjects(b);
         }
     }
 
     detail::ChassisState ChassisOf(const BodyRec& b) const {
-        const btRigidBody& r = *b.Rigid;
+        const btRigidBody& r = *b.Dyn->Rigid;
         detail::ChassisState c;
         c.Position = PositionOf(b);
         c.Rotation = RotationOf(b);
-        c.LocalCenterOfMass = ToGlm(b.CenterFrame.getOrigin());
+        c.LocalCenterOfMass = ToGlm(b.Dyn->CenterFrame.getOrigin());
         c.CenterOfMass = ToGlm(r.getCenterOfMassPosition());
         c.LinearVelocity = ToGlm(r.getLinearVelocity());
         c.AngularVelocity = ToGlm(r.getAngularVelocity());
-        c.Mass = b.Mass;
+        c.Mass = b.Dyn->Mass;
         c.InverseMass = r.getInvMass();
         c.InverseInertiaWorld = ToGlm(r.getInvInertiaTensorWorld());
         c.Gravity = b.UseGravity ? Gravity : glm::vec3(0.0f);
@@ -1120,10 +1460,10 @@ struct PhysicsWorld::Impl {
     void StepWheels(float dt) {
         for (std::uint32_t bi : DynamicBodies) {
             BodyRec& b = Bodies[bi];
-            if (b.Wheels.empty()) continue;
+            if (b.Dyn->Wheels.empty()) continue;
             WheelScratch.clear();
-            for (std::uint32_t wi : b.Wheels) WheelScratch.push_back(Wheels[wi].Wheel.get());
-            btRigidBody& r = *b.Rigid;
+            for (std::uint32_t wi : b.Dyn->Wheels) WheelScratch.push_back(Wheels[wi].Wheel.get());
+            btRigidBody& r = *b.Dyn->Rigid;
             bool wake = false;
             for (WheelCollider* w : WheelScratch) wake = detail::WheelSolver::TakeWakeRequest(*w) || wake;
             if (b.Kinematic) continue;
@@ -1152,9 +1492,8 @@ struct PhysicsWorld::Impl {
                 g.Distance = hit.Distance;
                 g.Collider = hit.Collider;
                 const BodyRec* ground = Body(hit.Collider.Body);
-                if (ground && ground->Rigid)
-                    g.Velocity = ToGlm(ground->Rigid->getVelocityInLocalPoint(
-                        ToBt(hit.Point) - ground->Rigid->getCenterOfMassPosition()));
+                if (const btRigidBody* gr = ground ? RigidOf(*ground) : nullptr)
+                    g.Velocity = ToGlm(gr->getVelocityInLocalPoint(ToBt(hit.Point) - gr->getCenterOfMassPosition()));
             }
             detail::WheelSolver::Solve(WheelScratch, GroundScratch, chassis, dt, OutputScratch);
             for (std::size_t i = 0; i < WheelScratch.size(); ++i) {
@@ -1162,10 +1501,9 @@ struct PhysicsWorld::Impl {
                 if (!o.Apply) continue;
                 r.applyForce(ToBt(o.Force), ToBt(o.Point) - r.getCenterOfMassPosition());
                 BodyRec* ground = Body(GroundScratch[i].Collider.Body);
-                if (ground && ground->Rigid && !ground->Kinematic) {
-                    ground->Rigid->activate();
-                    ground->Rigid->applyForce(ToBt(-o.Force),
-                                              ToBt(o.GroundPoint) - ground->Rigid->getCenterOfMassPosition());
+                if (btRigidBody* gr = ground && !ground->Kinematic ? RigidOf(*ground) : nullptr) {
+                    gr->activate();
+                    gr->applyForce(ToBt(-o.Force), ToBt(o.GroundPoint) - gr->getCenterOfMassPosition());
                 }
             }
         }
@@ -1195,13 +1533,13 @@ struct PhysicsWorld::Impl {
     };
 
     void SweepFastBody(std::uint32_t index) {
-        BodyRec& b = Bodies[index];
-        btRigidBody& r = *b.Rigid;
-        if (b.SweepRadius <= 0 || !r.isActive()) return;
-        const btVector3 from = b.PreCenter;
+        DynamicState& d = *Bodies[index].Dyn;
+        btRigidBody& r = *d.Rigid;
+        if (d.SweepRadius <= 0 || !r.isActive()) return;
+        const btVector3 from = d.PreCenter;
         const btVector3 to = r.getCenterOfMassPosition();
-        if ((to - from).length2() <= b.SweepRadius * b.SweepRadius) return;
-        btSphereShape probe(b.SweepRadius);
+        if ((to - from).length2() <= d.SweepRadius * d.SweepRadius) return;
+        btSphereShape probe(d.SweepRadius);
         SweepCallback cb(from, to);
         cb.World = this;
         cb.Self = static_cast<int>(index);
@@ -1220,15 +1558,21 @@ struct PhysicsWorld::Impl {
             BodyRec& b = Bodies[bi];
             SweepFastBody(bi);
             SyncOwnObjects(b);
-            if (b.Wheels.empty()) continue;
+            if (b.Dyn->Wheels.empty()) continue;
             const glm::vec3 p = PositionOf(b);
             const glm::quat q = RotationOf(b);
-            for (std::uint32_t wi : b.Wheels) detail::WheelSolver::UpdatePose(*Wheels[wi].Wheel, p, q);
+            for (std::uint32_t wi : b.Dyn->Wheels) detail::WheelSolver::UpdatePose(*Wheels[wi].Wheel, p, q);
         }
     }
 
-    glm::vec3 PreVelocityOf(std::uint32_t body) const { return Bodies[body].PreVelocity; }
-    bool Awake(std::uint32_t body) const { return Bodies[body].Rigid && Bodies[body].Rigid->isActive(); }
+    glm::vec3 PreVelocityOf(std::uint32_t body) const {
+        const BodyRec& b = Bodies[body];
+        return b.Dyn ? b.Dyn->PreVelocity : glm::vec3(0.0f);
+    }
+    bool Awake(std::uint32_t body) const {
+        const btRigidBody* r = RigidOf(Bodies[body]);
+        return r && r->isActive();
+    }
 
     void CollectEvents() {
         CollisionAccs.clear();
@@ -1423,22 +1767,23 @@ struct PhysicsWorld::Impl {
     }
 
     void ApplyForce(BodyRec& b, glm::vec3 force, glm::vec3 arm, bool atPoint, ForceMode mode) {
-        btRigidBody& r = *b.Rigid;
+        btRigidBody& r = *b.Dyn->Rigid;
+        const float mass = b.Dyn->Mass;
         const btVector3 f = ToBt(force);
         const btVector3 rel = ToBt(arm);
         switch (mode) {
             case ForceMode::Force: atPoint ? r.applyForce(f, rel) : r.applyCentralForce(f); break;
-            case ForceMode::Acceleration: atPoint ? r.applyForce(f * b.Mass, rel) : r.applyCentralForce(f * b.Mass); break;
+            case ForceMode::Acceleration: atPoint ? r.applyForce(f * mass, rel) : r.applyCentralForce(f * mass); break;
             case ForceMode::Impulse: atPoint ? r.applyImpulse(f, rel) : r.applyCentralImpulse(f); break;
             case ForceMode::VelocityChange:
-                atPoint ? r.applyImpulse(f * b.Mass, rel) : r.applyCentralImpulse(f * b.Mass);
+                atPoint ? r.applyImpulse(f * mass, rel) : r.applyCentralImpulse(f * mass);
                 break;
         }
         r.activate();
     }
 
     void ApplyTorque(BodyRec& b, glm::vec3 torque, ForceMode mode) {
-        btRigidBody& r = *b.Rigid;
+        btRigidBody& r = *b.Dyn->Rigid;
         const btVector3 t = ToBt(torque);
         switch (mode) {
             case ForceMode::Force: r.applyTorque(t); break;
@@ -1463,7 +1808,7 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     // Sleeping bodies keep their own copy of gravity; give it to every body that uses it.
     for (std::uint32_t bi : _impl->DynamicBodies) {
         const BodyRec& b = _impl->Bodies[bi];
-        if (b.UseGravity) b.Rigid->setGravity(ToBt(gravity));
+        if (b.UseGravity) b.Dyn->Rigid->setGravity(ToBt(gravity));
     }
 }
 
@@ -1550,11 +1895,10 @@ void PhysicsWorld::SetLayer(BodyId body, int layer) {
         return;
     }
     if (b->Layer == layer) return;
-    b->Layer = layer;
+    b->Layer = static_cast<std::uint8_t>(layer);
     _impl->Reinsert(*b);
     // Clustered boxes move to the cluster of their new layer.
-    const std::vector<std::uint32_t> colliders = b->Colliders;
-    for (const std::uint32_t ci : colliders) {
+    for (const std::uint32_t ci : b->Colliders) {
         if (_impl->Colliders[ci].Cluster < 0) continue;
         _impl->LeaveCluster(ci);
         _impl->JoinCluster(ci);
@@ -1567,12 +1911,12 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
     const int index = _impl->CreateColliderRecord(body.Index, desc);
     if (index < 0) return {};
     ColliderRec& c = _impl->Colliders[index];
-    if (b->Type == BodyType::Dynamic && !c.Desc.IsTrigger) _impl->RebuildDynamic(*b);
+    if (b->Type == BodyType::Dynamic && !c.IsTrigger) _impl->RebuildDynamic(*b);
     if (c.Object) {
         _impl->AddObjectToWorld(c, *b);
         _impl->SyncOwnObjects(*b);
     } else if (c.Clustered) {
-        _impl->JoinCluster(static_cast<std::uint32_t>(index));  // may move the bodies: `b` is stale
+        _impl->JoinCluster(static_cast<std::uint32_t>(index));
     }
     return _impl->ColliderIdOf(static_cast<std::uint32_t>(index));
 }
@@ -1585,9 +1929,9 @@ void PhysicsWorld::RemoveCollider(ColliderId collider) {
         return;
     }
     BodyRec& b = _impl->Bodies[c->Body];
-    const bool solidOfDynamic = b.Type == BodyType::Dynamic && !c->Desc.IsTrigger;
+    const bool solidOfDynamic = b.Type == BodyType::Dynamic && !c->IsTrigger;
     _impl->ForgetPairsOf(c->Body, static_cast<int>(collider.Index));
-    std::erase(b.Colliders, collider.Index);
+    b.Colliders.erase(collider.Index);
     _impl->ReleaseCollider(collider.Index);
     if (solidOfDynamic) _impl->RebuildDynamic(b);
 }
@@ -1611,11 +1955,11 @@ ColliderInfo PhysicsWorld::GetColliderInfo(ColliderId collider) const {
 }
 
 void PhysicsWorld::SetColliderTag(ColliderId collider, const std::string& tag) {
-    if (ColliderRec* c = _impl->Collider(collider)) c->Desc.Tag = tag;
+    if (ColliderRec* c = _impl->Collider(collider)) c->Tag = _impl->InternTag(tag);
 }
 
 void PhysicsWorld::SetColliderUserHandle(ColliderId collider, std::uint64_t handle) {
-    if (ColliderRec* c = _impl->Collider(collider)) c->Desc.UserHandle = handle;
+    if (ColliderRec* c = _impl->Collider(collider)) c->UserHandle = handle;
 }
 
 glm::vec3 PhysicsWorld::GetPosition(BodyId body) const {
@@ -1633,11 +1977,11 @@ void PhysicsWorld::SetPose(BodyId body, glm::vec3 position, glm::quat rotation) 
     if (!b) return;
     b->Position = position;
     b->Rotation = glm::normalize(rotation);
-    if (b->Rigid) {
-        b->Rigid->setWorldTransform(MakeTransform(position, rotation) * b->CenterFrame);
-        b->Rigid->setInterpolationWorldTransform(b->Rigid->getWorldTransform());
-        if (b->Rigid->getBroadphaseHandle()) _impl->World->updateSingleAabb(b->Rigid.get());
-        b->Rigid->activate();
+    if (b->Dyn) {
+        b->Dyn->Rigid->setWorldTransform(MakeTransform(position, rotation) * b->Dyn->CenterFrame);
+        b->Dyn->Rigid->setInterpolationWorldTransform(b->Dyn->Rigid->getWorldTransform());
+        if (b->Dyn->Rigid->getBroadphaseHandle()) _impl->World->updateSingleAabb(b->Dyn->Rigid.get());
+        b->Dyn->Rigid->activate();
     }
     _impl->SyncOwnObjects(*b);
 }
@@ -1650,12 +1994,12 @@ void PhysicsWorld::MoveKinematic(BodyId body, glm::vec3 position, glm::quat rota
         return;
     }
     // The simulation derives the velocity from the old pose it kept, so the move pushes.
-    b->Rigid->setWorldTransform(MakeTransform(position, rotation) * b->CenterFrame);
+    b->Dyn->Rigid->setWorldTransform(MakeTransform(position, rotation) * b->Dyn->CenterFrame);
 }
 
 float PhysicsWorld::GetMass(BodyId body) const {
     const BodyRec* b = _impl->Body(body);
-    return b && b->Type == BodyType::Dynamic ? b->Mass : 0.0f;
+    return b && b->Type == BodyType::Dynamic ? b->Dyn->Mass : 0.0f;
 }
 
 void PhysicsWorld::SetMass(BodyId body, float mass) {
@@ -1665,33 +2009,33 @@ void PhysicsWorld::SetMass(BodyId body, float mass) {
         LogWarning("SetMass: mass must be positive");
         return;
     }
-    b->Mass = mass;
+    b->Dyn->Mass = mass;
     _impl->RebuildDynamic(*b);
 }
 
 glm::vec3 PhysicsWorld::GetCenterOfMass(BodyId body) const {
     const BodyRec* b = _impl->Body(body);
-    return b ? ToGlm(b->CenterFrame.getOrigin()) : glm::vec3(0.0f);
+    return b && b->Dyn ? ToGlm(b->Dyn->CenterFrame.getOrigin()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::SetCenterOfMass(BodyId body, glm::vec3 localCenter) {
     BodyRec* b = _impl->DynamicForChange(body, "SetCenterOfMass");
     if (!b) return;
-    b->ComOverride = localCenter;
+    b->Dyn->ComOverride = localCenter;
     _impl->RebuildDynamic(*b);
 }
 
 void PhysicsWorld::ResetCenterOfMass(BodyId body) {
     BodyRec* b = _impl->DynamicForChange(body, "ResetCenterOfMass");
     if (!b) return;
-    b->ComOverride.reset();
+    b->Dyn->ComOverride.reset();
     _impl->RebuildDynamic(*b);
 }
 
 glm::vec3 PhysicsWorld::GetWorldCenterOfMass(BodyId body) const {
     const BodyRec* b = _impl->Body(body);
     if (!b) return glm::vec3(0.0f);
-    return b->Rigid ? ToGlm(b->Rigid->getCenterOfMassPosition()) : b->Position;
+    return b->Dyn ? ToGlm(b->Dyn->Rigid->getCenterOfMassPosition()) : b->Position;
 }
 
 bool PhysicsWorld::IsKinematic(BodyId body) const {
@@ -1702,10 +2046,10 @@ bool PhysicsWorld::IsKinematic(BodyId body) const {
 void PhysicsWorld::SetKinematic(BodyId body, bool kinematic) {
     BodyRec* b = _impl->DynamicForChange(body, "SetKinematic");
     if (!b || b->Kinematic == kinematic) return;
-    _impl->World->removeRigidBody(b->Rigid.get());
+    _impl->World->removeRigidBody(b->Dyn->Rigid.get());
     b->Kinematic = kinematic;
-    b->Rigid->setLinearVelocity(btVector3(0, 0, 0));
-    b->Rigid->setAngularVelocity(btVector3(0, 0, 0));
+    b->Dyn->Rigid->setLinearVelocity(btVector3(0, 0, 0));
+    b->Dyn->Rigid->setAngularVelocity(btVector3(0, 0, 0));
     _impl->ApplyKinematicFlags(*b);
     _impl->RebuildDynamic(*b);
     _impl->AddRigidToWorld(*b);
@@ -1720,48 +2064,48 @@ void PhysicsWorld::SetUseGravity(BodyId body, bool useGravity) {
     BodyRec* b = _impl->DynamicForChange(body, "SetUseGravity");
     if (!b) return;
     b->UseGravity = useGravity;
-    int flags = b->Rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    int flags = b->Dyn->Rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     if (!useGravity) flags |= BT_DISABLE_WORLD_GRAVITY;
-    b->Rigid->setFlags(flags);
-    b->Rigid->setGravity(useGravity ? ToBt(_impl->Gravity) : btVector3(0, 0, 0));
-    b->Rigid->activate();
+    b->Dyn->Rigid->setFlags(flags);
+    b->Dyn->Rigid->setGravity(useGravity ? ToBt(_impl->Gravity) : btVector3(0, 0, 0));
+    b->Dyn->Rigid->activate();
 }
 
 void PhysicsWorld::SetDamping(BodyId body, float linear, float angular) {
     BodyRec* b = _impl->DynamicForChange(body, "SetDamping");
     if (!b) return;
-    b->LinearDamping = std::max(0.0f, linear);
-    b->AngularDamping = std::max(0.0f, angular);
+    b->Dyn->LinearDamping = std::max(0.0f, linear);
+    b->Dyn->AngularDamping = std::max(0.0f, angular);
 }
 
 glm::vec3 PhysicsWorld::GetVelocity(BodyId body) const {
     const BodyRec* b = _impl->Body(body);
-    return b && b->Rigid ? ToGlm(b->Rigid->getLinearVelocity()) : glm::vec3(0.0f);
+    return b && b->Dyn ? ToGlm(b->Dyn->Rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::SetVelocity(BodyId body, glm::vec3 velocity) {
     BodyRec* b = _impl->DynamicForChange(body, "SetVelocity");
     if (!b || b->Kinematic) return;
-    b->Rigid->setLinearVelocity(ToBt(velocity));
-    b->Rigid->activate();
+    b->Dyn->Rigid->setLinearVelocity(ToBt(velocity));
+    b->Dyn->Rigid->activate();
 }
 
 glm::vec3 PhysicsWorld::GetAngularVelocity(BodyId body) const {
     const BodyRec* b = _impl->Body(body);
-    return b && b->Rigid ? ToGlm(b->Rigid->getAngularVelocity()) : glm::vec3(0.0f);
+    return b && b->Dyn ? ToGlm(b->Dyn->Rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyId body, glm::vec3 velocity) {
     BodyRec* b = _impl->DynamicForChange(body, "SetAngularVelocity");
     if (!b || b->Kinematic) return;
-    b->Rigid->setAngularVelocity(ToBt(velocity));
-    b->Rigid->activate();
+    b->Dyn->Rigid->setAngularVelocity(ToBt(velocity));
+    b->Dyn->Rigid->activate();
 }
 
 glm::vec3 PhysicsWorld::GetPointVelocity(BodyId body, glm::vec3 worldPoint) const {
     const BodyRec* b = _impl->Body(body);
-    if (!b || !b->Rigid) return glm::vec3(0.0f);
-    return ToGlm(b->Rigid->getVelocityInLocalPoint(ToBt(worldPoint) - b->Rigid->getCenterOfMassPosition()));
+    if (!b || !b->Dyn) return glm::vec3(0.0f);
+    return ToGlm(b->Dyn->Rigid->getVelocityInLocalPoint(ToBt(worldPoint) - b->Dyn->Rigid->getCenterOfMassPosition()));
 }
 
 void PhysicsWorld::AddForce(BodyId body, glm::vec3 force, ForceMode mode) {
@@ -1777,7 +2121,7 @@ void PhysicsWorld::AddRelativeForce(BodyId body, glm::vec3 localForce, ForceMode
 void PhysicsWorld::AddForceAtPosition(BodyId body, glm::vec3 force, glm::vec3 worldPoint, ForceMode mode) {
     BodyRec* b = _impl->DynamicForChange(body, "AddForceAtPosition");
     if (b && !b->Kinematic)
-        _impl->ApplyForce(*b, force, worldPoint - ToGlm(b->Rigid->getCenterOfMassPosition()), true, mode);
+        _impl->ApplyForce(*b, force, worldPoint - ToGlm(b->Dyn->Rigid->getCenterOfMassPosition()), true, mode);
 }
 
 void PhysicsWorld::AddTorque(BodyId body, glm::vec3 torque, ForceMode mode) {
@@ -1792,20 +2136,20 @@ void PhysicsWorld::AddRelativeTorque(BodyId body, glm::vec3 localTorque, ForceMo
 
 bool PhysicsWorld::IsSleeping(BodyId body) const {
     const BodyRec* b = _impl->Body(body);
-    return b && b->Rigid && b->Rigid->getActivationState() == ISLAND_SLEEPING;
+    return b && b->Dyn && b->Dyn->Rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
 void PhysicsWorld::Sleep(BodyId body) {
     BodyRec* b = _impl->DynamicForChange(body, "Sleep");
     if (!b || b->Kinematic || !b->CanSleep) return;
-    b->Rigid->setLinearVelocity(btVector3(0, 0, 0));
-    b->Rigid->setAngularVelocity(btVector3(0, 0, 0));
-    b->Rigid->forceActivationState(ISLAND_SLEEPING);
+    b->Dyn->Rigid->setLinearVelocity(btVector3(0, 0, 0));
+    b->Dyn->Rigid->setAngularVelocity(btVector3(0, 0, 0));
+    b->Dyn->Rigid->forceActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::WakeUp(BodyId body) {
     BodyRec* b = _impl->DynamicForChange(body, "WakeUp");
-    if (b) b->Rigid->activate(true);
+    if (b) b->Dyn->Rigid->activate(true);
 }
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
@@ -1867,8 +2211,8 @@ WheelId PhysicsWorld::CreateWheel(BodyId body, glm::vec3 localCenter) {
     WheelRec& w = _impl->Wheels[index];
     w.Wheel = std::make_unique<WheelCollider>(body, localCenter);
     detail::WheelSolver::UpdatePose(*w.Wheel, _impl->PositionOf(*b), _impl->RotationOf(*b));
-    b->Wheels.push_back(index);
-    b->Rigid->activate(true);
+    b->Dyn->Wheels.push_back(index);
+    b->Dyn->Rigid->activate(true);
     return {index, w.Generation};
 }
 
@@ -1879,7 +2223,7 @@ void PhysicsWorld::DestroyWheel(WheelId wheel) {
         return;
     }
     WheelRec& w = _impl->Wheels[wheel.Index];
-    if (BodyRec* b = _impl->Body(w.Wheel->Body())) std::erase(b->Wheels, wheel.Index);
+    if (BodyRec* b = _impl->Body(w.Wheel->Body()); b && b->Dyn) std::erase(b->Dyn->Wheels, wheel.Index);
     _impl->ReleaseWheel(wheel.Index);
 }
 

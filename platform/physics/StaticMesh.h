@@ -23,8 +23,10 @@ public:
     StaticMesh& operator=(const StaticMesh&) = delete;
 
     const std::vector<glm::vec3>& Vertices() const { return _vertices; }
-    const std::vector<int>& Indices() const { return _indices; }
-    std::size_t TriangleCount() const { return _indices.size() / 3; }
+    // The kept triangles as index triples into Vertices (a copy: they are stored in 16 bits
+    // when the vertices allow).
+    std::vector<std::uint32_t> CopyIndices() const;
+    std::size_t TriangleCount() const { return _triangles; }
     glm::vec3 MaxAbs() const { return _maxAbs; }  // the largest |x|, |y|, |z| of any vertex
 
     struct Internals;  // the simulation's side, for the physics world only
@@ -34,7 +36,11 @@ private:
     StaticMesh();
 
     std::vector<glm::vec3> _vertices;
+    // One of the two holds the triangles: 16-bit indices for up to 65,536 vertices (a city's
+    // ground chunks have up to some 1,600), 32-bit ones beyond.
+    std::vector<std::uint16_t> _shortIndices;
     std::vector<int> _indices;
+    std::size_t _triangles = 0;
     glm::vec3 _maxAbs{0.0f};
     std::unique_ptr<Internals> _internals;
 };
