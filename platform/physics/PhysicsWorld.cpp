@@ -269,8 +269,8 @@ public:
             slot = _free.back();
             _free.pop_back();
         } else {
-            slot = static_cast<std::uint32_t>(_users.size());
-            if ((slot >> kShift) == _chunks.size()) _chunks.push_back(std::make_unique<Storage[]>(kChunk));
+            slot = _storage.size();
+            _storage.emplace_back();
             _users.push_back(0);
         }
         auto* box = new (At(slot)) btBoxShape(halfExtents);
@@ -293,15 +293,11 @@ public:
     }
 
 private:
-    static constexpr unsigned kShift = 8;
-    static constexpr std::uint32_t kChunk = 1u << kShift;
     struct alignas(btBoxShape) Storage {
         unsigned char Bytes[sizeof(btBoxShape)];
     };
 
-    btBoxShape* At(std::uint32_t slot) {
-        return std::launder(reinterpret_cast<btBoxShape*>(_chunks[slot >> kShift][slot & (kChunk - 1)].Bytes));
-    }
+    btBoxShape* At(std::uint32_t slot) { return std::launder(reinterpret_cast<btBoxShape*>(_storage[slot].Bytes)); }
 
     static std::uint32_t Bits(btScalar f) {
         std::uint32_t u = 0;
@@ -354,7 +350,7 @@ private:
         _table[gap] = 0;
     }
 
-    std::vector<std::unique_ptr<Storage[]>> _chunks;
+    Slots<Storage, 8> _storage;         // shapes never move once made
     std::vector<std::uint32_t> _users;  // per slot; 0: free
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _table;
