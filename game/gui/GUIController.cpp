@@ -118,10 +118,11 @@ void GUIController::RenumberStack() {
 
 void GUIController::SortByLayer() {
     std::erase_if(_screens, [](const Ref<GUIScreen>& r) { return !r; });
+    // Within a layer the screen shown last comes last, so a screen pushed over another (the
+    // settings over the pause panel) is drawn over it and not hidden behind it.
     std::stable_sort(_screens.begin(), _screens.end(), [](const Ref<GUIScreen>& a, const Ref<GUIScreen>& b) {
-        const float ka = static_cast<float>(a->OffsetZ) / 100.0f + static_cast<float>(a->GetScreenLayer());
-        const float kb = static_cast<float>(b->OffsetZ) / 100.0f + static_cast<float>(b->GetScreenLayer());
-        return ka < kb;
+        if (a->GetScreenLayer() != b->GetScreenLayer()) return a->GetScreenLayer() < b->GetScreenLayer();
+        return a->ShownOrder() < b->ShownOrder();
     });
     for (std::size_t i = 0; i < _screens.size(); ++i) _screens[i]->GetTransform().SetSiblingIndex(static_cast<int>(i));
 }

@@ -21,6 +21,7 @@ void GUIScreen::KillEffects() {
 
 void GUIScreen::Show() {
     showed = true;
+    _shownOrder = ++_showCounter;
     Effect(true);
     StartRoutine(CallOnShowNextFrame());
     Log::Info(GetGameObject().Name());

@@ -27,7 +27,9 @@ public:
     ScreenLayer GetScreenLayer() const { return guiLayer; }
     bool IsShowed() const { return showed; }
     bool IgnoreLastScreen() const { return ignoreLastScreen; }
-    int OffsetZ = 0;
+    int OffsetZ = 0;  // depth in the screen stack: 0 for the top
+    // Grows with every show; within a layer the screen shown last is drawn on top.
+    unsigned long long ShownOrder() const { return _shownOrder; }
 
     virtual void Show();
     virtual void Hide();
@@ -59,6 +61,8 @@ private:
     void KillEffects();
 
     bool showed = false;
+    unsigned long long _shownOrder = 0;
+    static inline unsigned long long _showCounter = 0;
 };
 
 }  // namespace game

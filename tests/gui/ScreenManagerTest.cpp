@@ -110,20 +110,28 @@ TEST_F(ScreenManagerTest, PushAndPopWalkBack) {
     EXPECT_EQ(gui->GetTopPopupScreen(), nullptr);
 }
 
-TEST_F(ScreenManagerTest, DrawingOrderFollowsLayerThenStackDepth) {
+TEST_F(ScreenManagerTest, DrawingOrderFollowsLayerThenTheLastShown) {
     ScreenP* p2 = Make<ScreenP>("P2", ScreenLayer::Popup);
     (void)p2;
     gui->currentScreens.clear();
-    p->guiLayer = ScreenLayer::Popup;
+    b->guiLayer = ScreenLayer::Popup;
     gui->PushScreen(*p, true);
     gui->ShowScreen(*a, false);
-    gui->PushScreen(*b, true);  // now p has OffsetZ 1 and b OffsetZ 0
-    const auto order = gui->Screens();
+    gui->PushScreen(*b, true);  // pushed over p in p's layer (b OffsetZ 0, p 1): drawn over it
+    EXPECT_EQ(b->OffsetZ, 0);
+    EXPECT_EQ(p->OffsetZ, 1);
+    auto order = gui->Screens();
     ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(order[0], a);
-    EXPECT_EQ(order[1], b);
-    EXPECT_EQ(order[2], p);  // deeper in the stack within its layer: drawn later, on top
-    EXPECT_LT(a->GetTransform().GetSiblingIndex(), p->GetTransform().GetSiblingIndex());
+    EXPECT_EQ(order[0], a);  // lower layer first, whatever the order of showing
+    EXPECT_EQ(order[1], p);
+    EXPECT_EQ(order[2], b);
+    EXPECT_LT(p->GetTransform().GetSiblingIndex(), b->GetTransform().GetSiblingIndex());
+    gui->PopScreen();
+    gui->PopScreen();
+    gui->PushScreen(*b, true);
+    gui->PushScreen(*p, true);  // shown again: now the newest of its layer
+    order = gui->Screens();
+    EXPECT_EQ(order.back(), p);
 }
 
 TEST_F(ScreenManagerTest, EffectsAnimateAndReportTheirEnd) {
