@@ -20,8 +20,10 @@ public:
     static ScreenFakeLoading* Build(Transform& parent);
 
     Ref<ui::Slider> _progressSlider;
-    float _fakeTimeValue = 1.6f;
-    float _fakeHelperTimeValue = 3.0f;  // the first fake loading of a run
+    // Short on a desktop: the cover only hides the first frames of a scene (shaders, the first
+    // upload of a city), so the player waits for nothing.
+    float _fakeTimeValue = 0.35f;
+    float _fakeHelperTimeValue = 0.5f;  // the first fake loading of a run
     float _startSliderValue = 0.15f;
     float _startHelperSliderValue = 0.0f;
 

@@ -57,4 +57,8 @@ void ScreenPopupNewRank::UpdateView(int rank, const std::optional<std::string>& 
     if (ui::Image* i = _rankIcon.Get()) ExperienceViewer::ShowRankIcon(*i, icon);
 }
 
+void ScreenPopupNewRank::BackButton() {
+    if (GUIController::IsAwake()) GUIController::Instance()->HideScreen(*this);
+}
+
 }  // namespace game

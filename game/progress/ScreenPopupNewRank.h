@@ -18,6 +18,7 @@ class ScreenPopupNewRank : public GUIScreen {
 public:
     static ScreenPopupNewRank* Build(Transform& parent);
     void Start() override;
+    void BackButton() override;
     // `rank` is the level reached (0-based): the label shows rank + 1.
     void UpdateView(int rank, const std::optional<std::string>& icon);
 

@@ -60,7 +60,7 @@ TEST_P(CityMissionTest, TheLongestMissionCanBeDrivenToTheWin) {
     auto* mission = dynamic_cast<MissionTimeAttack*>(controller->CurrentMission());
     ASSERT_NE(mission, nullptr);
     ASSERT_FALSE(mission->IsUnavailable());
-    ASSERT_TRUE(start);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(start); }, 120));  // once the loading cover is over
     start();
     CarView* car = root->GetCarController()->CurrentCarView();
     ASSERT_NE(car, nullptr);

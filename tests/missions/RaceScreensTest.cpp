@@ -26,7 +26,9 @@ protected:
 TEST_F(RaceScreensTest, CountdownThenCheckpointsThenTheWinScreen) {
     StartLocation(TypeModeEnum::Career, 0);
     ASSERT_NE(screens.startRace, nullptr);
-    EXPECT_TRUE(screens.startRace->IsShowed());
+    // The loading cover comes first, then the countdown.
+    EXPECT_FALSE(screens.startRace->IsShowed());
+    ASSERT_TRUE(RunUntil([&] { return screens.startRace->IsShowed(); }, 120));
     EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Pause);
     EXPECT_FLOAT_EQ(screens.hud->timerViewer.TimeEnd(), 30.0f);
     // The countdown's three steps end with the race start.

@@ -5,8 +5,10 @@
 #include "game/car/screens/ScreenPopupAddMoney.h"
 #include "game/car/screens/ScreenPopupFuel.h"
 #include "game/city/CityController.h"
+#include "game/gui/BackRouter.h"
 #include "game/gui/CustomToast.h"
 #include "game/gui/GUIController.h"
+#include "game/gui/ScreenFakeLoading.h"
 #include "game/gui/ScreenSetting.h"
 #include "game/missions/screens/Minimap.h"
 #include "game/missions/screens/ScreenFail.h"
@@ -20,43 +22,6 @@
 #include "platform/ui/Widgets.h"
 
 namespace game {
-namespace {
-
-// Escape (gamepad B) goes to the topmost shown screen: popups close, pause continues, driving
-// pauses.
-class InterfaceBack : public Component {
-public:
-    void OnEnable() override {
-        ui::EventSystem* events = ui::EventSystem::Current();
-        if (!events) return;
-        Ref<InterfaceBack> self(this);
-        _events = events;
-        _token = events->SubscribeBack([self] { return self && self->Back(); });
-    }
-    void OnDisable() override {
-        if (_token && _events == ui::EventSystem::Current()) _events->UnsubscribeBack(_token);
-        _token = 0;
-        _events = nullptr;
-    }
-
-private:
-    bool Back() const {
-        if (!GUIController::IsAwake()) return false;
-        const std::vector<GUIScreen*> screens = GUIController::Instance()->Screens();
-        for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
-            if (*it && (*it)->IsShowed()) {
-                (*it)->BackButton();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    ui::EventSystem* _events = nullptr;
-    ui::EventSystem::BackToken _token = 0;
-};
-
-}  // namespace
 
 LocationInterface BuildLocationInterface() {
     LocationInterface out;
@@ -75,8 +40,10 @@ LocationInterface BuildLocationInterface() {
     out.fuelPopup = ScreenPopupFuel::Build(root);
     out.addMoneyPopup = ScreenPopupAddMoney::Build(root);
     ScreenSetting* settings = ScreenSetting::Build(root);
+    // The cover of the first moments: the task's start runs it and then the countdown.
+    ScreenFakeLoading* cover = ScreenFakeLoading::Build(root);
     for (GUIScreen* s : std::initializer_list<GUIScreen*>{out.hud, out.startRace, out.pause, out.win, out.fail,
-                                                          out.fuelPopup, out.addMoneyPopup, settings}) {
+                                                          out.fuelPopup, out.addMoneyPopup, settings, cover}) {
         gui->currentScreens.emplace_back(s);
     }
     CustomToast::Build(root);
@@ -84,7 +51,7 @@ LocationInterface BuildLocationInterface() {
         out.minimap = Minimap::Create(*frame);
         out.hud->SetMinimap(out.minimap);
     }
-    controllerObject->AddComponent<InterfaceBack>();
+    controllerObject->AddComponent<BackRouter>();
     controllerObject->SetActive(true);
     out.hud->Show();
     return out;
