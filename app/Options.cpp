@@ -1,9 +1,15 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace app {
 namespace {
+// The menu screens --screen can open (the menu root knows the same names).
+constexpr const char* kScreens[] = {"settings", "career", "freeride", "mission", "unlock",
+                                    "cars",     "quests", "addmoney", "quit"};
+
 bool ToInt(const std::string& s, long long& out) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -55,10 +61,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!v) return r;
             o.screenshot = *v;
         } else if (a == "--screen") {
-            const auto v = value("a screen name (settings)");
+            const auto v = value("a screen name");
             if (!v) return r;
-            if (*v != "settings") {
-                r.error = "--screen knows only \"settings\", not \"" + *v + "\"";
+            if (std::find(std::begin(kScreens), std::end(kScreens), *v) == std::end(kScreens)) {
+                std::string names;
+                for (const char* n : kScreens) names += std::string(names.empty() ? "" : ", ") + n;
+                r.error = "--screen knows " + names + "; not \"" + *v + "\"";
                 return r;
             }
             o.openScreen = *v;
@@ -157,7 +165,9 @@ void PrintUsage(std::ostream& out) {
            "  --screenshot FILE   write a PNG of the last frame (with --frames; needs a window, or\n"
            "                      SDL_VIDEODRIVER=offscreen without a display)\n"
            "  --size WxH          window size in pixels (default 1280x720)\n"
-           "  --screen settings   open the settings screen once the menu is up\n"
+           "  --screen NAME       open a menu screen once the menu is up: settings, career, freeride,\n"
+           "                      mission (Location1's), unlock (Location2's popup), cars, quests,\n"
+           "                      addmoney or quit (for screenshots)\n"
            "  --drive LOCATION    development: go straight to a city (Location1..4) and drive in free ride\n"
            "  --play LOCATION freeride | --play LOCATION career K\n"
            "                      development: go straight to a city's free ride or career mission K\n"
