@@ -1,21 +1,32 @@
 #pragma once
 // The root of the menu scene: started once the menu has arrived; initialises the menu's
-// controllers and shows its first screens, with the first-run and start-advertisement rules.
-
-#include <string>
+// controllers in a fixed order and shows its first screens, with the first-run and
+// start-advertisement rules. It is also the scene's directory of controllers.
 
 #include <memory>
+#include <string>
 
 #include "game/core/Interfaces.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
+class ConfigDailyQuests;
+class DailyQuestManager;
+class DailyRewardsController;
 class ExperienceConfig;
 class ExperienceController;
+class GarageController;
+class LocationController;
 class MissionController;
-struct MissionsConfig;
 class RankIconsConfig;
+class ShopCarController;
+class UpgradeController;
+struct CarShopConfig;
+struct CarsConfig;
+struct ColorConfig;
+struct LocationConfig;
+struct MissionsConfig;
 
 class MainMenuGame : public Singleton<MainMenuGame>, public IGame {
 public:
@@ -38,18 +49,43 @@ public:
         _enteringCounter = 0;
     }
 
-    std::string _mainAudioClip = "music_menu";
+    // The scene's controllers.
+    DailyQuestManager* GetDailyQuestManager() const { return _dailyQuestManager.Get(); }
+    GarageController* GetGarageController() const { return _garageController.Get(); }
+    UpgradeController* GetUpgradeController() const { return _upgradeController.Get(); }
+    ShopCarController* GetShopCarController() const { return _shopCarController.Get(); }
+    LocationController* GetLocationController() const { return _locationController.Get(); }
+    MissionController* GetMissionController() const { return _missionController.Get(); }
+    ExperienceController* GetExperienceController() const { return _experienceController.Get(); }
+    DailyRewardsController* RewardsController() const { return _dailyRewardsController.Get(); }
+
+    // Designer data, in the order the start uses it.
+    std::shared_ptr<const CarsConfig> _carsConfig;
+    std::shared_ptr<const CarShopConfig> _carShopConfig;
+    std::shared_ptr<const ColorConfig> _colorConfig;
+    std::shared_ptr<const LocationConfig> _locationConfig;
+    std::shared_ptr<const MissionsConfig> _missionsConfig;
+    std::shared_ptr<const ConfigDailyQuests> _dailyQuestsConfig;
     std::shared_ptr<const ExperienceConfig> _experienceConfig;
     std::shared_ptr<const RankIconsConfig> _rankIconsConfig;
-    Ref<ExperienceController> _experienceController;
-    ExperienceController* GetExperienceController() const { return _experienceController.Get(); }
-    std::shared_ptr<const MissionsConfig> _missionsConfig;
+    Ref<GarageController> _garageController;
+    Ref<UpgradeController> _upgradeController;
+    Ref<ShopCarController> _shopCarController;
+    Ref<LocationController> _locationController;
     Ref<MissionController> _missionController;
-    MissionController* GetMissionController() const { return _missionController.Get(); }
-    std::string openScreenOnStart;  // "settings": opened after the first fake loading
-    std::string driveLocationOnStart;  // development drive or play: that city is loaded at once
+    Ref<DailyQuestManager> _dailyQuestManager;
+    Ref<ExperienceController> _experienceController;
+    Ref<DailyRewardsController> _dailyRewardsController;
+    std::string _mainAudioClip = "music_menu";
+
+    // Development: opened once the first fake loading is over ("settings", "career", ...).
+    std::string openScreenOnStart;
+    // Development drive or play: that city is loaded at once instead of the menu.
+    std::string driveLocationOnStart;
     TypeModeEnum playModeOnStart = TypeModeEnum::FreeRide;
     int playMissionOnStart = 0;
+    // Opens a screen by its development name; false for an unknown name.
+    bool OpenScreenByName(const std::string& name);
 
 private:
     void RateUsStep();

@@ -7,6 +7,8 @@
 #include "game/core/DataManager.h"
 #include "game/core/SoundBridge.h"
 #include "game/gui/GUIController.h"
+#include "game/gui/ScreenBottom.h"
+#include "game/gui/ScreenTop.h"
 #include "game/localization/DTextSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -176,7 +178,14 @@ void ScreenSetting::Start() {
     if (ui::Button* b = _policyButton.Get()) b->GetGameObject().SetActive(true);
 }
 
-void ScreenSetting::OnHide() {}
+// Back to the menu's main view: the bottom bar's buttons return and the top bar shows the
+// settings button again (a stale back button would pop a stack that is already empty).
+void ScreenSetting::OnHide() {
+    if (!GUIController::IsAwake()) return;
+    GUIController* gui = GUIController::Instance();
+    if (ScreenBottom* bottom = gui->FoundScreen<ScreenBottom>()) bottom->ShowButtons(true);
+    if (ScreenTop* top = gui->FoundScreen<ScreenTop>()) top->Init();
+}
 
 void ScreenSetting::BackButton() { GUIController::Instance()->PopScreen(); }
 

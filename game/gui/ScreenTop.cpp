@@ -1,6 +1,13 @@
 #include "game/gui/ScreenTop.h"
 
+#include "game/ads/AdmobController.h"
+#include "game/car/screens/ScreenCars.h"
+#include "game/car/screens/ScreenPopupAddMoney.h"
 #include "game/core/SoundBridge.h"
+#include "game/gui/ScreenBottom.h"
+#include "game/gui/ScreenPopupQuit.h"
+#include "game/localization/DTextSource.h"
+#include "game/quests/ScreenDailyQuest.h"
 #include "game/gui/GUIController.h"
 #include "game/gui/ScreenSetting.h"
 #include "game/gui/VUIAnimator.h"
@@ -63,6 +70,42 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
     bar->SetInteractable(false);
     ui::RectTransform::Of(bar->GetGameObject())->PlaceAt(ui::Anchor::Center, {10, 24}, {500, 16});
     if (Transform* handle = bar->GetTransform().Find("Handle Area")) handle->GetGameObject().SetActive(false);
+    // Top left, after the back button: money and the add-money button.
+    GameObject* money = ui::CreateUiObject("Money", &go->GetTransform());
+    ui::RectTransform::Of(*money)->PlaceAt(ui::Anchor::TopLeft, {180, 36}, {330, 88});
+    ui::Image* moneyBack = ui::CreateImage(money->GetTransform(), "Back", "rounded:44", ui::Rgba(0x101828C8));
+    ui::RectTransform::Of(moneyBack->GetGameObject())->StretchFill();
+    ui::Image* coin = ui::CreateImage(money->GetTransform(), "Coin", "coin", ui::Theme::Gold);
+    ui::RectTransform::Of(coin->GetGameObject())->PlaceAt(ui::Anchor::Left, {16, 0}, {58, 58});
+    ui::Label* moneyText = ui::CreateLabel(money->GetTransform(), "Amount", "0", 44.0f, ui::Theme::TextLight,
+                                           ui::TextAlignment::MiddleLeft);
+    moneyText->SetBold(true);
+    moneyText->SetBestFit(true, 26.0f, 44.0f);
+    ui::RectTransform::Of(moneyText->GetGameObject())->StretchFill(86, 0, 88, 0);
+    ui::Button* addMoney = ui::CreateButton(money->GetTransform(), "AddMoney", "", "plus",
+                                            ui::ButtonStyle::Round(ui::Theme::Success, ui::Rgb(0x24A152), 68));
+    ui::RectTransform::Of(addMoney->GetGameObject())->PlaceAt(ui::Anchor::Right, {-10, 0}, {68, 68});
+
+    // The game's name, drawn in type: a slanted accent stripe under bold letters.
+    GameObject* title = ui::CreateUiObject("Title", &go->GetTransform());
+    ui::RectTransform::Of(*title)->PlaceAt(ui::Anchor::TopLeft, {90, 200}, {640, 230});
+    ui::Image* stripe = ui::CreateImage(title->GetTransform(), "Stripe", "rounded:14", ui::Theme::Accent);
+    stripe->SetGradient(ui::Theme::AccentDeep);
+    stripe->SetRaycastTarget(false);
+    ui::RectTransform::Of(stripe->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {10, 150}, {560, 30});
+    stripe->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -3.0f});
+    ui::Label* name = ui::CreateLabel(title->GetTransform(), "Name", "ZARVIC", 170.0f, ui::Theme::TextLight,
+                                      ui::TextAlignment::MiddleLeft);
+    name->SetBold(true);
+    name->SetShadow(ui::Rgba(0xE8590CFF), {7.0f, 7.0f});
+    ui::RectTransform::Of(name->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {0, 0}, {640, 170});
+    ui::Label* tagline = ui::CreateLabel(title->GetTransform(), "Tagline",
+                                         DLocalizationManager::Instance()->GetLocalText("tagline"), 36.0f,
+                                         ui::Theme::TextLight, ui::TextAlignment::MiddleLeft);
+    tagline->SetBestFit(true, 22.0f, 36.0f);
+    tagline->SetShadow(ui::Rgba(0x00000080), {0.0f, 3.0f});
+    ui::RectTransform::Of(tagline->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {14, 186}, {620, 44});
+
     // The animators take their element when first enabled: add them while everything is active.
     VUIAnimator* settingsAnimator = ShowHideAnimator(settings->GetGameObject());
     VUIAnimator* backAnimator = ShowHideAnimator(back->GetGameObject());
@@ -74,6 +117,9 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
     screen->_backButton = back;
     screen->_settingButtonAnimator = settingsAnimator;
     screen->_backButtonAnimator = backAnimator;
+    screen->_addMoneyButton = addMoney;
+    screen->_title = title;
+    screen->_moneyViewer._moneyText = moneyText;
     screen->_experienceViewer._currentLevel = level;
     screen->_experienceViewer._nextLevel = next;
     screen->_experienceViewer._expText = points;
@@ -83,48 +129,89 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
     return screen;
 }
 
+void ScreenTop::Click() const {
+    if (!_buttonClickAudioClip.empty()) SoundBridge::PlayUISound(_buttonClickAudioClip);
+}
+
 void ScreenTop::Awake() {
     if (_wired) return;
     _wired = true;
     Ref<ScreenTop> self(this);
-    auto click = [self] {
-        if (self && !self->_buttonClickAudioClip.empty()) SoundBridge::PlayUISound(self->_buttonClickAudioClip);
+    auto wire = [self](const Ref<ui::Button>& button, void (ScreenTop::*action)()) {
+        if (ui::Button* b = button.Get()) b->OnClick().AddListener([self, action] {
+            if (!self) return;
+            self->Click();
+            (self.Get()->*action)();
+        });
     };
-    if (ui::Button* b = _settingButton.Get()) b->OnClick().AddListener([self, click] {
-        if (!self) return;
-        click();
-        self->OpenSettings();
-    });
-    if (ui::Button* b = _backButton.Get()) b->OnClick().AddListener([self, click] {
-        if (!self) return;
-        click();
-        self->HideLastScreen();
-    });
+    wire(_settingButton, &ScreenTop::OpenSettings);
+    wire(_backButton, &ScreenTop::HideLastScreen);
+    wire(_addMoneyButton, &ScreenTop::AddMoney);
+    if (!_moneyStarted) {
+        _moneyStarted = true;
+        _moneyViewer.Init();
+    }
 }
 
 void ScreenTop::OnShow() { Init(); }
 
 void ScreenTop::Init(ExperienceController* experienceController) { _experienceViewer.Init(experienceController); }
 
-void ScreenTop::Update() { _experienceViewer.UpdateExperiences(); }
+void ScreenTop::Update() {
+    _moneyViewer.UpdateMoney();
+    _experienceViewer.UpdateExperiences();
+}
 
-void ScreenTop::OnDestroy() { _experienceViewer.OnDestroy(); }
+void ScreenTop::OnDestroy() {
+    _moneyViewer.OnDestroy();
+    _experienceViewer.OnDestroy();
+}
 
 void ScreenTop::Init() {
     if (!GUIController::IsAwake()) return;
-    const bool stacked = GUIController::Instance()->CountScreenInStack() > 0;
+    GUIController* gui = GUIController::Instance();
+    const bool stacked = gui->CountScreenInStack() > 0;
     if (VUIAnimator* a = _backButtonAnimator.Get()) a->SetState(stacked ? 1 : 0);
     if (VUIAnimator* a = _settingButtonAnimator.Get()) a->SetState(stacked ? 0 : 1);
+    if (GameObject* title = _title.Get()) title->SetActive(!stacked);
 }
 
 void ScreenTop::OpenSettings() {
-    GUIController::Instance()->PushScreen<ScreenSetting>(false);
+    GUIController* gui = GUIController::Instance();
+    if (ScreenBottom* bottom = gui->FoundScreen<ScreenBottom>()) {
+        bottom->HideScreens();
+        bottom->ShowButtons(false);
+        bottom->SetNewSpriteButton(nullptr);
+        bottom->ShowProgress(false);
+    }
+    gui->PushScreen<ScreenSetting>(false);
     Init();
 }
 
 void ScreenTop::HideLastScreen() {
+    if (AdmobController::IsAwake()) AdmobController::Instance()->ShowInterstitial(InterstitialType::Interstitial);
     GUIController::Instance()->PopScreen();
     Init();
+}
+
+void ScreenTop::AddMoney() { GUIController::Instance()->ShowScreen<ScreenPopupAddMoney>(false); }
+
+void ScreenTop::BackButton() {
+    if (!GUIController::IsAwake()) return;
+    GUIController* gui = GUIController::Instance();
+    for (GUIScreen* side : {static_cast<GUIScreen*>(gui->FoundScreen<ScreenCars>()),
+                            static_cast<GUIScreen*>(gui->FoundScreen<ScreenDailyQuest>())}) {
+        if (side && side->IsShowed()) {
+            side->BackButton();
+            return;
+        }
+    }
+    if (gui->CountScreenInStack() > 0) {
+        Click();
+        HideLastScreen();
+        return;
+    }
+    gui->ShowScreen<ScreenPopupQuit>(false);
 }
 
 }  // namespace game

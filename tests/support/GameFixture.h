@@ -6,6 +6,7 @@
 
 #include "game/core/PlatformSystems.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Resources.h"
 #include "tests/support/EngineFixture.h"
 
@@ -26,6 +27,14 @@ protected:
         }
         return done();
     }
+
+    // Input as a player gives it, through the event system only. A click presses the primary
+    // pointer on the centre of the element's rectangle and releases it there a frame later;
+    // false when the element is not active and laid out (nothing is clicked then).
+    bool ClickOn(const engine::GameObject& element);
+    // A key (or gamepad button) held for one frame, then released for one.
+    void PressKey(engine::Key key);
+    void PressPad(engine::GamepadButton button);
 
 private:
     std::unique_ptr<game::PlatformSystems> _systems;
