@@ -2,6 +2,7 @@
 // An empty scene with the achievements controller over rows made in the test, and a game
 // service that records what reaches it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,9 +19,20 @@ using Report = std::pair<std::string, float>;
 struct RecordingService : game::IGameService {
     std::vector<Report>* reports = nullptr;
     bool signedIn = true;
+    void Auth(std::function<void(bool)> onComplete, bool) override {
+        if (onComplete) onComplete(signedIn);
+    }
     bool IsAuthenticated() const override { return signedIn; }
     game::Routine ReportAchievementProgress(std::string achievementId, float percent) override {
         reports->emplace_back(std::move(achievementId), percent);
+        co_return;
+    }
+    game::Routine ActivateAchievement(std::string achievementId) override {
+        reports->emplace_back(std::move(achievementId), 0.0f);
+        co_return;
+    }
+    game::Routine GetListAchievements(game::AchievementListResult result) override {
+        if (result) result(std::vector<game::NetworkAchievement>{});
         co_return;
     }
 };
