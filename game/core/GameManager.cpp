@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/achievements/AchievementsController.h"
 #include "game/core/DebugLogger.h"
 #include "game/core/SoundBridge.h"
 #include "game/localization/DTextSource.h"
+#include "game/services/GameServiceManager.h"
 #include "game/services/NotificationService.h"
 
 namespace game {
@@ -75,6 +77,17 @@ std::size_t GameManager::ListenerCount() const {
     return static_cast<std::size_t>(std::count_if(changeStateListeners.begin(), changeStateListeners.end(),
                                                   [](auto* l) { return l != nullptr; }));
 }
+
+void GameManager::SingInService(std::function<void(bool)> resultAction, bool silent) {
+    GameServiceManager::Instance()->Auth(
+        [resultAction = std::move(resultAction)](bool result) {
+            if (resultAction) resultAction(result);
+            if (result) GameServiceManager::Instance()->SetAchievementsController(AchievementsController::Instance());
+        },
+        silent);
+}
+
+void GameManager::ShowAchievements() { GameServiceManager::ShowAchievements(); }
 
 std::shared_ptr<const RuntimeConsoleConfig> GameManager::RuntimeConfig() {
     if (!_runtimeConsoleConfig) _runtimeConsoleConfig = RuntimeConsoleConfig::Load();

@@ -50,6 +50,12 @@ public:
     bool IsDebug() const { return _isDebug; }
     bool IsFakeShop() const { return _isFakeShop; }
     int IdMusic() const { return _idMusic; }
+    // Signs in to the game-services network; `resultAction` (may be empty) hears the result,
+    // and after a successful sign-in the achievements controller reports through it.
+    void SingInService(std::function<void(bool)> resultAction, bool silent);
+    // Opens the network's achievements screen, signing in first when nobody is.
+    void ShowAchievements();
+
     // The run-time switches; retried on every call while the record is missing.
     std::shared_ptr<const RuntimeConsoleConfig> RuntimeConfig();
     std::size_t ListenerCount() const;
