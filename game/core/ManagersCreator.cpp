@@ -5,6 +5,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/RuntimeConsoleConfig.h"
 #include "game/localization/DTextSource.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/RateUsManager.h"
 
 namespace game {
 
@@ -17,7 +19,8 @@ void ManagersCreator::Awake() {
     const std::shared_ptr<const RuntimeConsoleConfig> runtimeConfig = RuntimeConsoleConfig::Load();
     GameManager::Instance()->Init(_isDebug, _curStateGame, _musicAudioClip, _musicValue, runtimeConfig);
     AchievementsController::Instance()->Init(_achievementConfig);
-    // Rate-us and analytics managers join here, in that order, as they arrive.
+    RateUsManager::Instance()->Init(_delayShowRateUs);
+    AnalyticsManager::Instance()->Init();
 
     Application::SetSleepTimeout(Application::kNeverSleep);
     Application::SetTargetFrameRate(60);

@@ -48,8 +48,9 @@ TEST_F(BootFlowTest, BootGoesThroughTheStartSceneToTheMenuAndStartsItOnce) {
     // The managers live in the persistent scene, made once, profile first.
     std::vector<std::string> persistent;
     for (GameObject* go : Eng().Scenes().PersistentScene().RootObjects()) persistent.push_back(go->Name());
-    EXPECT_EQ(persistent,
-              (std::vector<std::string>{"game::DataManager", "game::GameManager", "game::AchievementsController"}));
+    EXPECT_EQ(persistent, (std::vector<std::string>{"game::DataManager", "game::GameManager",
+                                                    "game::AchievementsController", "game::RateUsManager",
+                                                    "game::AnalyticsManager"}));
     EXPECT_EQ(LogCount("Achievements controller started!"), 1);
     EXPECT_EQ(AchievementsController::Instance()->GetAchievementsTable().size(), 10u);
     EXPECT_EQ(DataManager::Instance()->InitCount(), 1);
