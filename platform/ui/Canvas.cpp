@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DrawBuilder.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Sprites.h"
 
 namespace ui {
 
@@ -19,6 +24,21 @@ std::vector<Canvas*>& Registry() {
 }
 uint64_t g_enableSerial = 0;
 uint64_t g_layoutPass = 0;
+
+// The corner radius the focus mark follows: that of the element's rounded or round image.
+float CornerRadiusOf(const Selectable& s) {
+    const auto* image = dynamic_cast<const Image*>(s.TargetGraphic());
+    if (!image) return 0.0f;
+    const auto spec = ParseSpriteName(image->OverrideSprite().empty() ? image->Sprite() : image->OverrideSprite());
+    if (!spec) return 0.0f;
+    if (spec->kind == SpriteKind::Rounded) return spec->a;
+    if (spec->kind == SpriteKind::Circle || spec->kind == SpriteKind::Ring) {
+        if (const auto* rt = image->GetGameObject().GetComponent<RectTransform>()) {
+            return std::min(rt->Size().x, rt->Size().y) * 0.5f;
+        }
+    }
+    return 0.0f;
+}
 }  // namespace
 
 struct Canvas::Node {
@@ -34,6 +54,13 @@ struct Canvas::Walk {
     int* drawOrder = nullptr;
     std::size_t next = 0;     // into _walked
     bool trusted = false;     // _walked may be read
+    // The keyboard focus, while drawing: the mark goes on once the walk has left the focused
+    // element's parent, above the element and its siblings.
+    const Selectable* focus = nullptr;
+    const RectTransform* focusRect = nullptr;
+    const engine::GameObject* focusParent = nullptr;
+    float focusAlpha = 1.0f;
+    bool focusReached = false;
 };
 
 float Canvas::ComputeScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
@@ -122,7 +149,15 @@ void Canvas::Run(glm::vec2 screenPixels, DrawList* list, UiAssets* assets, int& 
     walk.drawOrder = &drawOrder;
     DrawList unused;
     DrawBuilder builder(list ? *list : unused, assets ? *assets : UiAssets::Shared(), _scale);
-    if (list) walk.builder = &builder;
+    if (list) {
+        walk.builder = &builder;
+        const EventSystem* events = EventSystem::Current();
+        if (const Selectable* f = events ? events->Focused() : nullptr; f && f->IsActiveAndEnabled()) {
+            walk.focus = f;
+            walk.focusRect = f->GetGameObject().GetComponent<RectTransform>();
+            walk.focusParent = f->GetGameObject().Parent();
+        }
+    }
 
     if (!_rootRect || _walkedGeneration != RectTransform::Generation()) _rootRect = RectTransform::Of(GetGameObject());
     RectTransform* root = _rootRect;
@@ -134,6 +169,7 @@ void Canvas::Run(glm::vec2 screenPixels, DrawList* list, UiAssets* assets, int& 
     Node node;
     Enter(*root, node, walk);
     for (const auto& child : GetGameObject().Children()) Visit(*child, node, walk);
+    if (walk.focusReached) DrawFocusMark(walk);
     _walked.resize(walk.next);
     _walkedGeneration = RectTransform::Generation() == generation ? generation : ~std::uint64_t{0};
 }
@@ -164,6 +200,10 @@ void Canvas::Enter(RectTransform& rt, Node& node, Walk& walk) {
         }
     }
     rt._groupsInteractable = node.interactable;
+    if (&rt == walk.focusRect && node.alpha > 0.0f) {
+        walk.focusReached = true;
+        walk.focusAlpha = node.alpha;
+    }
     for (Graphic* g : rt._graphics) {
         if (!g->IsEnabled()) continue;
         if (walk.builder && node.alpha > 0.0f) {
@@ -188,6 +228,14 @@ void Canvas::Visit(engine::GameObject& go, const Node& parent, Walk& walk) {
         Enter(*rt, node, walk);
     }
     for (const auto& child : go.Children()) Visit(*child, node, walk);
+    if (&go == walk.focusParent && walk.focusReached) DrawFocusMark(walk);
+}
+
+void Canvas::DrawFocusMark(Walk& walk) {
+    walk.focusReached = false;
+    walk.builder->Begin(walk.focusRect->LocalToScreen(), walk.focusAlpha);
+    walk.builder->AddFocusMark(walk.focusRect->LocalRect(), CornerRadiusOf(*walk.focus),
+                               engine::Time::RealtimeSinceStartup());
 }
 
 }  // namespace ui

@@ -11,6 +11,10 @@
 // unchanged keeps its rectangles (see RectTransform.h), and the canvas keeps the list of the
 // objects it walked last with their rect transforms, so an unchanged branch costs a look at
 // each object and no component search.
+//
+// Drawing also puts the keyboard focus mark (see DrawBuilder::AddFocusMark) around the
+// element the current event system has focused, above it and its siblings; with no focus
+// there is nothing to find or draw.
 
 #include <cstdint>
 #include <vector>
@@ -84,6 +88,7 @@ private:
     void Visit(engine::GameObject& go, const Node& parent, Walk& walk);
     void Enter(RectTransform& rt, Node& node, Walk& walk);
     RectTransform* LookUpAfresh(engine::GameObject& go, std::size_t index);
+    void DrawFocusMark(Walk& walk);
 
     glm::vec2 _reference{1920.0f, 1080.0f};
     float _match = 0.5f;

@@ -5,8 +5,10 @@
 //   ui::CanvasRenderer bridge(renderer);   // once, after the renderer exists
 //   bridge.Draw(drawableSize);             // lays out, draws every canvas, uploads the atlas
 //
-// It keeps one texture per atlas page and sends only the changed parts. It also tells the
-// current event system the drawable size, so pointer positions map to the same pixels.
+// The frame includes the keyboard focus mark around the focused element (see Canvas.h); no
+// screen needs to add anything for it. It keeps one texture per atlas page and sends only the
+// changed parts. It also tells the current event system the drawable size, so pointer
+// positions map to the same pixels.
 // With the null renderer it does nothing at all (headless runs skip rasterising text).
 
 #include <vector>

@@ -3,6 +3,7 @@
 // the atlas page they sample. The renderer bridge turns them into overlay quads.
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -24,7 +25,13 @@ struct DrawQuad {
 
 struct DrawList {
     std::vector<DrawQuad> quads;
-    void Clear() { quads.clear(); }
+    // The quads of the keyboard focus mark, when one was drawn (focusMarkCount > 0).
+    std::size_t focusMarkFirst = 0;
+    std::size_t focusMarkCount = 0;
+    void Clear() {
+        quads.clear();
+        focusMarkFirst = focusMarkCount = 0;
+    }
 };
 
 }  // namespace ui

@@ -5,7 +5,9 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -54,6 +56,27 @@ bool IsSelfOrAncestor(const engine::GameObject* ancestor, const engine::GameObje
     return false;
 }
 
+// Whether the pointer may reach `go`: no canvas group above lets it through.
+bool PointerReaches(engine::GameObject& go) {
+    for (engine::GameObject* p = &go; p; p = p->Parent()) {
+        if (const auto* g = p->GetComponent<CanvasGroup>(); g && g->IsEnabled()) {
+            if (!g->BlocksRaycasts()) return false;
+            if (g->IgnoreParentGroups()) return true;
+        }
+    }
+    return true;
+}
+
+struct Arrow {
+    engine::Key key;
+    engine::GamepadButton pad;
+    MoveDirection direction;
+};
+constexpr Arrow kArrows[] = {{engine::Key::Left, engine::GamepadButton::DPadLeft, MoveDirection::Left},
+                             {engine::Key::Right, engine::GamepadButton::DPadRight, MoveDirection::Right},
+                             {engine::Key::Up, engine::GamepadButton::DPadUp, MoveDirection::Up},
+                             {engine::Key::Down, engine::GamepadButton::DPadDown, MoveDirection::Down}};
+
 glm::vec2 DirectionVector(MoveDirection d) {
     switch (d) {
         case MoveDirection::Left: return {-1.0f, 0.0f};
@@ -87,15 +110,20 @@ glm::vec2 EventSystem::ToPixels(glm::vec2 windowPoint) const {
     return windowPoint * PixelSize() / window;
 }
 
-Graphic* EventSystem::Raycast(glm::vec2 pixel) const {
+const RaycastTarget* EventSystem::TopTarget(glm::vec2 pixel) const {
     const auto canvases = Canvas::ActiveCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const auto& targets = (*c)->RaycastTargets();
         for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
-            if (t->rect->LocalRect().Contains(t->screenToLocal.Apply(pixel))) return t->graphic;
+            if (t->rect->LocalRect().Contains(t->screenToLocal.Apply(pixel))) return &*t;
         }
     }
     return nullptr;
+}
+
+Graphic* EventSystem::Raycast(glm::vec2 pixel) const {
+    const RaycastTarget* t = TopTarget(pixel);
+    return t ? t->graphic : nullptr;
 }
 
 engine::GameObject* EventSystem::RaycastObject(glm::vec2 pixel) const {
@@ -105,18 +133,23 @@ engine::GameObject* EventSystem::RaycastObject(glm::vec2 pixel) const {
 
 void EventSystem::Process() {
     engine::InputState& in = In();
-    if (NeedsFreshLayout(in)) {
-        Canvas::LayoutAll(PixelSize());
-        _passAfterLayout = Canvas::LayoutPasses();
-        _layoutSize = PixelSize();
-    }
+    _laidOut = false;
+    if (NeedsFreshLayout(in)) LayOut();
     ProcessPointer(in);
     ProcessKeys(in);
 }
 
+void EventSystem::LayOut() {
+    Canvas::LayoutAll(PixelSize());
+    _passAfterLayout = Canvas::LayoutPasses();
+    _layoutSize = PixelSize();
+    _laidOut = true;
+}
+
 // The layout is done again for input only when something may act on what lies under the
 // pointer or move the focus; an idle frame hit-tests against the last frame's drawing pass.
-// Without drawing passes (no renderer) every frame lays out here.
+// Without drawing passes (no renderer) every frame lays out here. A held direction that
+// repeats, or the stick, lays out when it acts (Navigate), not on every frame it is held.
 bool EventSystem::NeedsFreshLayout(const engine::InputState& in) const {
     using engine::GamepadButton;
     using engine::Key;
@@ -140,6 +173,11 @@ void EventSystem::ProcessPointer(engine::InputState& in) {
     _data.button = 0;
     _data.hovered = target;
     _lastPointer = pointer;
+    if (in.PointerPosition() != _lastWindowPointer || in.GetPointerDown(0) || in.GetPointerDown(1) ||
+        in.GetPointerDown(2)) {
+        _keyboardNavigating = false;
+    }
+    _lastWindowPointer = in.PointerPosition();
 
     UpdateHover(target, _data);
 
@@ -218,36 +256,81 @@ void EventSystem::ProcessKeys(engine::InputState& in) {
     using engine::Key;
     if (Selectable* f = _focused.Get(); f && !IsFocusable(*f)) _focused.Reset();
 
-    if (in.GetKeyDown(Key::Escape) || in.GetGamepadButtonDown(GamepadButton::B) ||
-        in.GetGamepadButtonDown(GamepadButton::Back)) {
-        RaiseBack();
-    }
-    if (in.GetKeyDown(Key::Tab)) {
-        FocusNext(in.GetKey(Key::LeftShift) || in.GetKey(Key::RightShift) ? -1 : 1);
-    }
-    if (in.GetKeyDown(Key::Enter) || in.GetGamepadButtonDown(GamepadButton::A)) Submit();
+    const bool back = in.GetKeyDown(Key::Escape) || in.GetGamepadButtonDown(GamepadButton::B) ||
+                      in.GetGamepadButtonDown(GamepadButton::Back);
+    const bool tab = in.GetKeyDown(Key::Tab);
+    const bool submit = in.GetKeyDown(Key::Enter) || in.GetGamepadButtonDown(GamepadButton::A);
+    if (back || tab || submit) _keyboardNavigating = true;
+    if (back) RaiseBack();
+    if (tab) FocusNext(in.GetKey(Key::LeftShift) || in.GetKey(Key::RightShift) ? -1 : 1);
+    if (submit) Submit();
+    ProcessDirections(in);
+}
 
-    struct Arrow {
-        Key key;
-        GamepadButton pad;
-        MoveDirection direction;
-    };
-    static constexpr Arrow kArrows[] = {{Key::Left, GamepadButton::DPadLeft, MoveDirection::Left},
-                                        {Key::Right, GamepadButton::DPadRight, MoveDirection::Right},
-                                        {Key::Up, GamepadButton::DPadUp, MoveDirection::Up},
-                                        {Key::Down, GamepadButton::DPadDown, MoveDirection::Down}};
-    for (const Arrow& a : kArrows) {
-        if (!in.GetKeyDown(a.key) && !in.GetGamepadButtonDown(a.pad)) continue;
-        Selectable* f = _focused.Get();
-        if (!f) {
-            // The D-pad has no car to steer, so it may start the focus like Tab does.
-            if (in.GetGamepadButtonDown(a.pad)) FocusNext(1);
-            continue;
+void EventSystem::ProcessDirections(engine::InputState& in) {
+    using engine::GamepadAxis;
+    // The stick points the way of its larger deflection.
+    int stick = -1;
+    if (in.GamepadConnected()) {
+        const glm::vec2 v(in.GetGamepadAxis(GamepadAxis::LeftX), in.GetGamepadAxis(GamepadAxis::LeftY));
+        if (std::max(std::fabs(v.x), std::fabs(v.y)) >= kStickThreshold) {
+            const MoveDirection d = std::fabs(v.x) >= std::fabs(v.y)
+                                        ? (v.x < 0.0f ? MoveDirection::Left : MoveDirection::Right)
+                                        : (v.y < 0.0f ? MoveDirection::Up : MoveDirection::Down);
+            stick = static_cast<int>(d);
         }
-        auto* mover = dynamic_cast<IMoveHandler*>(f);
-        if (mover && mover->OnMove(a.direction)) continue;
-        MoveFocus(a.direction);
     }
+    if (stick >= 0 && stick != _stickDirection) _keyboardNavigating = true;
+    _stickDirection = stick;
+    // A stick steering the car must not start navigating the moment a menu opens under it.
+    if (stick < 0) {
+        _stickBlocked = false;
+    } else if (!_arrowsStartFocus && !_focused) {
+        _stickBlocked = true;
+    }
+    if (_stickBlocked) stick = -1;
+
+    const float dt = engine::Time::UnscaledDeltaTime();
+    for (const Arrow& a : kArrows) {
+        HeldDirection& h = _held[static_cast<size_t>(a.direction)];
+        const bool pad = in.GetGamepadButton(a.pad) || in.GetGamepadButtonDown(a.pad);
+        const bool pressed = in.GetKeyDown(a.key) || in.GetGamepadButtonDown(a.pad);
+        const bool held = in.GetKey(a.key) || in.GetGamepadButton(a.pad) || stick == static_cast<int>(a.direction);
+        if (pressed) _keyboardNavigating = true;
+        bool act = false;
+        if (pressed || (held && !h.held)) {
+            act = true;
+            h.heldFor = 0.0f;
+            h.nextRepeat = kRepeatDelay;
+        } else if (held) {
+            h.heldFor += dt;
+            if (h.heldFor >= h.nextRepeat) {
+                act = true;
+                h.nextRepeat += kRepeatInterval;
+                // After a long frame, one repeat, not a burst.
+                if (h.nextRepeat <= h.heldFor) h.nextRepeat = h.heldFor + kRepeatInterval;
+            }
+        }
+        h.held = held;
+        if (act) Navigate(a.direction, _arrowsStartFocus || pad);
+    }
+}
+
+void EventSystem::Navigate(MoveDirection direction, bool mayStartFocus) {
+    if (!_focused && !mayStartFocus) return;  // the arrows steer the car
+    if (!_laidOut) LayOut();
+    Selectable* f = _focused.Get();
+    if (f && !IsFocusable(*f)) {
+        _focused.Reset();
+        f = nullptr;
+    }
+    if (!f) {
+        if (mayStartFocus) FocusNext(1);
+        return;
+    }
+    auto* mover = dynamic_cast<IMoveHandler*>(f);
+    if (mover && mover->OnMove(direction)) return;
+    MoveFocus(direction);
 }
 
 EventSystem::BackToken EventSystem::SubscribeBack(std::function<bool()> listener) {
@@ -276,11 +359,22 @@ void EventSystem::SetFocus(Selectable* selectable) { _focused = selectable; }
 
 bool EventSystem::IsFocusable(const Selectable& s) const {
     if (!s.IsActiveAndEnabled() || !s.IsInteractable()) return false;
-    const RectTransform* rt = s.GetGameObject().GetComponent<RectTransform>();
+    engine::GameObject& go = const_cast<Selectable&>(s).GetGameObject();
+    const RectTransform* rt = go.GetComponent<RectTransform>();
     if (!rt || !rt->IsLaidOut()) return false;
-    // Reachable by the pointer at its centre: not hidden behind something else.
-    const engine::GameObject* hit = RaycastObject(rt->ScreenRect().Center());
-    return hit && IsSelfOrAncestor(&s.GetGameObject(), hit);
+    const Rect& r = rt->ScreenRect();
+    if (r.size.x <= 0.0f || r.size.y <= 0.0f) return false;  // scaled to nothing
+    const glm::vec2 centre = r.Center();
+    const glm::vec2 screen = rt->GetCanvas() ? rt->GetCanvas()->ScreenSize() : PixelSize();
+    if (!Rect{glm::vec2(0.0f), screen}.Contains(centre)) return false;
+    if (!PointerReaches(go)) return false;
+    // Not covered: the pointer at its centre would reach the element, one of its parts, or
+    // something drawn before it. Its own parts need not cover the centre (a slider's knob and
+    // track may leave it bare), and what lies there may be the panel under it.
+    const RaycastTarget* top = TopTarget(centre);
+    if (!top) return true;
+    if (IsSelfOrAncestor(&go, &top->graphic->GetGameObject())) return true;
+    return top->rect->DrawOrder() < rt->DrawOrder();
 }
 
 std::vector<Selectable*> EventSystem::Focusables() const {
@@ -312,22 +406,39 @@ void EventSystem::FocusNext(int step) {
     _focused = list[static_cast<size_t>(index)];
 }
 
+Selectable* EventSystem::FocusFirstUnder(engine::GameObject& root) {
+    LayOut();
+    for (Selectable* s : Focusables()) {
+        if (IsSelfOrAncestor(&root, &s->GetGameObject())) {
+            _focused = s;
+            return s;
+        }
+    }
+    return nullptr;
+}
+
 void EventSystem::MoveFocus(MoveDirection direction) {
     Selectable* from = _focused.Get();
     if (!from) return;
-    const glm::vec2 origin = from->GetGameObject().GetComponent<RectTransform>()->ScreenRect().Center();
+    const Rect origin = from->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
     const glm::vec2 dir = DirectionVector(direction);
+    const int across = dir.x != 0.0f ? 1 : 0;  // the axis across the move
     Selectable* best = nullptr;
-    float bestScore = 0.0f;
+    float bestCost = 0.0f;
     for (Selectable* s : Focusables()) {
         if (s == from) continue;
-        const glm::vec2 v = s->GetGameObject().GetComponent<RectTransform>()->ScreenRect().Center() - origin;
+        const Rect r = s->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+        const glm::vec2 v = r.Center() - origin.Center();
         const float along = glm::dot(v, dir);
         if (along <= 0.5f) continue;
-        // Prefers elements straight ahead and near: the cosine over the distance.
-        const float score = along / glm::dot(v, v);
-        if (score > bestScore) {
-            bestScore = score;
+        // Prefers the nearest element ahead whose extent across the move overlaps this one's,
+        // as a wide slider row below a small button does even when its centre lies well to
+        // the side; a gap across costs twice its length; centres decide between overlaps.
+        const float gap = std::max({0.0f, r.position[across] - origin.Max()[across],
+                                    origin.position[across] - r.Max()[across]});
+        const float cost = along + 2.0f * gap + 0.1f * std::fabs(v[across]);
+        if (!best || cost < bestCost) {
+            bestCost = cost;
             best = s;
         }
     }

@@ -13,14 +13,28 @@
 //   - drag goes to the nearest drag handler above the pressed target, after a few pixels of
 //     movement unless the handler wants every movement (sliders).
 //
-// Keyboard (and gamepad): Escape (B, Back) raises the back event; Enter (A) submits the focused
-// element; Tab and Shift+Tab move the focus through the interactable elements in drawing order;
-// the arrow keys (D-pad) go to the focused element first (a slider steps) and otherwise move the
-// focus to the nearest element in that direction. Only the keyboard gives focus: arrows do
-// nothing until Tab has focused something, so arrow keys steer the car while no menu wants
-// them, and a pointer press clears the focus. Elements covered by others (behind a popup)
-// cannot take the focus.
+// Keyboard and gamepad: Escape (B, Back) raises the back event; Enter (A) submits the focused
+// element; Tab and Shift+Tab move the focus through the focusable elements in drawing order.
+// The arrow keys, the D-pad and the left stick are one set of directions: each goes to the
+// focused element first (a slider steps) and otherwise moves the focus to the nearest element
+// that way, preferring those that overlap the focused one across the move. A direction acts
+// once when pressed and, while held, again after 0.4 s and then every 0.15 s of real time,
+// once a frame at most whatever mix of keys, pad and stick holds it. With nothing focused,
+// the arrow keys do nothing unless SetArrowsStartFocus(true) (the car steers with them while
+// driving; menus switch it on), and then focus what Tab would; the D-pad always may, having
+// no car to steer; the left stick only counts while arrows start the focus or something is
+// focused, and a stick already pushed when it starts to count must come back to the middle
+// first. A pointer press clears the focus.
+//
+// Focusable: an interactable, active selectable that has been laid out on screen and is not
+// covered: what catches the pointer at its centre is the element itself, a part of it, or
+// something drawn before it (the panel it lies on); nothing under a canvas group that lets
+// the pointer through.
+//
+// KeyboardNavigating() tells which kind of input came last, so a screen shown from the
+// keyboard can focus its main button (FocusFirstUnder) and one shown by a click need not.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -41,10 +55,17 @@ namespace ui {
 
 class Selectable;
 class Graphic;
+struct RaycastTarget;
 
 class EventSystem final : public engine::IEngineSystem {
 public:
     using BackToken = uint64_t;
+
+    // The left stick counts as a direction beyond this deflection.
+    static constexpr float kStickThreshold = 0.5f;
+    // A held direction repeats after this delay, then at this interval (seconds, real time).
+    static constexpr float kRepeatDelay = 0.4f;
+    static constexpr float kRepeatInterval = 0.15f;
 
     // Reads the given input, or that of the running engine when none.
     explicit EventSystem(engine::InputState* input = nullptr);
@@ -86,10 +107,31 @@ public:
     void MoveFocus(MoveDirection direction);
     bool IsFocusable(const Selectable& selectable) const;
     void Submit();
+    // Focuses the first focusable element at or under `root`, in Tab order, laying the
+    // canvases out first so a screen switched on this frame counts. Returns it; when there is
+    // none, the focus is left as it is and null returned.
+    Selectable* FocusFirstUnder(engine::GameObject& root);
+
+    // Whether an arrow key (D-pad, left stick) with nothing focused starts the focus.
+    void SetArrowsStartFocus(bool on) { _arrowsStartFocus = on; }
+    bool ArrowsStartFocus() const { return _arrowsStartFocus; }
+    // True after a navigation key (Tab, arrows, Enter, Escape), a gamepad A, B, Back or D-pad
+    // press or a stick move; false after the pointer moves or presses.
+    bool KeyboardNavigating() const { return _keyboardNavigating; }
 
 private:
+    struct HeldDirection {
+        bool held = false;
+        float heldFor = 0.0f;     // seconds since it was pressed
+        float nextRepeat = 0.0f;  // heldFor at which it acts again
+    };
+
+    void LayOut();
     void ProcessPointer(engine::InputState& in);
     void ProcessKeys(engine::InputState& in);
+    void ProcessDirections(engine::InputState& in);
+    void Navigate(MoveDirection direction, bool mayStartFocus);
+    const RaycastTarget* TopTarget(glm::vec2 pixel) const;
     void UpdateHover(engine::GameObject* target, const PointerEventData& data);
     std::vector<Selectable*> Focusables() const;
     engine::InputState& In() const;
@@ -99,6 +141,7 @@ private:
     bool _overUi = false;
     PointerEventData _data;
     glm::vec2 _lastPointer{0.0f};
+    glm::vec2 _lastWindowPointer{0.0f};
     std::uint64_t _passAfterLayout = ~std::uint64_t{0};  // the layout count right after our own
     glm::vec2 _layoutSize{-1.0f};
     bool _pressActive = false;
@@ -108,6 +151,12 @@ private:
     engine::Ref<engine::Component> _dragHandler;
     std::vector<engine::Ref<engine::GameObject>> _hoverChain;
     engine::Ref<Selectable> _focused;
+    bool _arrowsStartFocus = false;
+    bool _keyboardNavigating = false;
+    std::array<HeldDirection, 4> _held{};  // by MoveDirection
+    int _stickDirection = -1;              // the stick's direction last round, or -1
+    bool _stickBlocked = false;            // pushed while it did not count: wait for the middle
+    bool _laidOut = false;                 // this round has a layout of its own
 
     struct BackListener {
         BackToken token;

@@ -60,7 +60,7 @@ void Slider::SetHandleRect(RectTransform* rect) {
 
 float Slider::KeyStep() const {
     if (_keyStep > 0.0f) return _keyStep;
-    return _whole ? 1.0f : (_max - _min) * 0.1f;
+    return _whole ? 1.0f : (_max - _min) / 20.0f;
 }
 
 void Slider::Awake() {

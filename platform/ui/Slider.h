@@ -2,7 +2,8 @@
 // A slider: a value between a minimum and a maximum (0..1 by default), optionally whole
 // numbers. The fill rectangle's anchors follow the value (it grows from the start side) and
 // the handle sits at the value. The pointer sets the value where it is pressed and drags it;
-// with keyboard focus, the arrow keys along its direction step it.
+// with keyboard focus, the arrow keys (D-pad, left stick) along its direction step it, and
+// notify as any change does; the other two directions move the focus on.
 //
 // The pointer is measured against the handle's parent rectangle (the slide area), or the
 // fill's parent when there is no handle, or the slider's own rectangle.
@@ -36,7 +37,8 @@ public:
     RectTransform* HandleRect() const { return _handle.Get(); }
     void SetHandleRect(RectTransform* rect);
 
-    // One arrow key press: 1 for whole numbers, a tenth of the range otherwise, unless set.
+    // One arrow key press or repeat: 1 for whole numbers, a twentieth of the range otherwise,
+    // unless set.
     float KeyStep() const;
     void SetKeyStep(float step) { _keyStep = step; }
 

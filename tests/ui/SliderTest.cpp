@@ -103,8 +103,8 @@ TEST_F(SliderTest, ArrowKeysStepItWhileItHasTheFocus) {
     Tap(Key::Right);
     Tap(Key::Right);
     Tap(Key::Left);
-    EXPECT_NEAR(slider->Value(), 0.6f, 1e-5f);
-    for (int i = 0; i < 8; ++i) Tap(Key::Right);
+    EXPECT_NEAR(slider->Value(), 0.55f, 1e-5f) << "a twentieth of the range a press";
+    for (int i = 0; i < 10; ++i) Tap(Key::Right);
     EXPECT_EQ(slider->Value(), 1.0f);
     EXPECT_EQ(Events().Focused(), slider) << "left and right stay with the slider";
 

@@ -1,10 +1,12 @@
 // A window with a sample interface screen for looking at the interface: a panel with a title,
 // buttons with icons, a slider, rich labels in English and Russian, a top bar and a toast.
 //
-//   ui_preview [--screenshot FILE] [--frames N] [--gallery]
+//   ui_preview [--screenshot FILE] [--frames N] [--gallery] [--tab N] [--size WxH]
 //
 // With --screenshot the PNG is written after frame N (default 30) and the program exits.
-// --gallery shows every procedural icon and sprite instead.
+// --gallery shows every procedural icon and sprite instead. --tab N moves the keyboard focus
+// N times after the first frame, as Tab would, to look at the focus mark; --size opens the
+// window at another size (1280 x 720 by default).
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,9 @@ struct Options {
     std::string screenshot;
     int frames = -1;
     bool gallery = false;
+    int tabs = 0;
+    int width = 1280;
+    int height = 720;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -48,8 +53,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.frames = std::atoi(argv[++i]);
         } else if (arg == "--gallery") {
             options.gallery = true;
+        } else if (arg == "--tab" && i + 1 < argc) {
+            options.tabs = std::atoi(argv[++i]);
+        } else if (arg == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) == 2 &&
+                   options.width > 0 && options.height > 0) {
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: %s [--screenshot FILE] [--frames N] [--gallery]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--screenshot FILE] [--frames N] [--gallery] [--tab N] [--size WxH]\n",
+                         argv[0]);
             return false;
         }
     }
@@ -247,8 +258,8 @@ int main(int argc, char** argv) {
     eng.Scenes().ProcessLoads();
 
     engine::LoopOptions loop;
-    loop.width = 1280;
-    loop.height = 720;
+    loop.width = options.width;
+    loop.height = options.height;
     loop.title = "Zarvic interface preview";
     loop.frames = options.frames;
     std::string error;
@@ -274,6 +285,9 @@ int main(int argc, char** argv) {
         PreviewRenderer preview(*renderer, *window);
         eng.AddSystem(&preview);
         loop.afterFrame = [&](int frame) {
+            if (frame == 1) {
+                for (int i = 0; i < options.tabs; ++i) events.FocusNext(1);
+            }
             if (!options.screenshot.empty() && frame + 1 == options.frames) {
                 std::string why;
                 if (!renderer->SaveScreenshot(options.screenshot, &why)) {
