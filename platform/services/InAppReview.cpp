@@ -8,7 +8,7 @@ namespace services {
 std::string_view ReviewErrorName(ReviewErrorCode code) {
     switch (code) {
         case ReviewErrorCode::NoError: return "NoError";
-        case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
+        case ReviewErrorCode::StoreUnavailable: return "StoreUnavailable";
         case ReviewErrorCode::NoConnection: return "NoConnection";
         case ReviewErrorCode::InvalidRequest: return "InvalidRequest";
         case ReviewErrorCode::ErrorUnknown: return "ErrorUnknown";

@@ -12,7 +12,7 @@
 
 namespace services {
 
-enum class ReviewErrorCode { NoError = 0, PlayStoreNotFound, NoConnection, InvalidRequest, ErrorUnknown };
+enum class ReviewErrorCode { NoError = 0, StoreUnavailable, NoConnection, InvalidRequest, ErrorUnknown };
 std::string_view ReviewErrorName(ReviewErrorCode code);
 
 // What a successful request hands to the launch step.
