@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/ui/detail/SpriteRaster.h"
+#include "platform/ui/detail/UiLog.h"
 
 namespace ui {
 
@@ -42,8 +43,126 @@ int Pixels(float units, float pixelsPerUnit, int minimum) {
 }
 
 constexpr int kMaxRaster = 512;
+constexpr int kMaxCoverageSide = 4096;
+constexpr std::size_t kMaxCoverageImages = 0xFFFF;  // slots share a 16-bit field of the frame key
+
+// The registered pictures; a name keeps its slot when registered again.
+struct CoverageImage {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> coverage;
+    int revision = 0;
+};
+
+std::vector<CoverageImage>& CoverageImages() {
+    static std::vector<CoverageImage> images;
+    return images;
+}
+
+int CoverageSlot(std::string_view name) {
+    const auto& images = CoverageImages();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        if (images[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// One axis of a separable resample: a tent filter as wide as a source pixel when enlarging and
+// as wide as a target pixel when shrinking, so both directions stay smooth without aliasing.
+std::vector<float> ResampleRows(const std::vector<float>& in, int inW, int rows, int outW) {
+    std::vector<float> out(static_cast<std::size_t>(outW) * static_cast<std::size_t>(rows), 0.0f);
+    const float scale = static_cast<float>(inW) / static_cast<float>(outW);
+    const float radius = std::max(1.0f, scale);
+    std::vector<float> weights;
+    for (int x = 0; x < outW; ++x) {
+        const float centre = (static_cast<float>(x) + 0.5f) * scale - 0.5f;
+        const int lo = std::max(0, static_cast<int>(std::floor(centre - radius)));
+        const int hi = std::min(inW - 1, static_cast<int>(std::ceil(centre + radius)));
+        const int count = hi - lo + 1;
+        weights.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0f);
+        float total = 0.0f;
+        for (int k = 0; k < count; ++k) {
+            weights[static_cast<std::size_t>(k)] =
+                std::max(0.0f, 1.0f - std::fabs(static_cast<float>(lo + k) - centre) / radius);
+            total += weights[static_cast<std::size_t>(k)];
+        }
+        if (total <= 0.0f) continue;
+        for (int y = 0; y < rows; ++y) {
+            const float* src = &in[static_cast<std::size_t>(y) * static_cast<std::size_t>(inW)];
+            float sum = 0.0f;
+            for (int k = 0; k < count; ++k) sum += src[lo + k] * weights[static_cast<std::size_t>(k)];
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(outW) + static_cast<std::size_t>(x)] = sum / total;
+        }
+    }
+    return out;
+}
+
+// Transposes a rows x cols grid.
+std::vector<float> Transpose(const std::vector<float>& in, int cols, int rows) {
+    std::vector<float> out(in.size());
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            out[static_cast<std::size_t>(x) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(y)] =
+                in[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x)];
+        }
+    }
+    return out;
+}
+
+// The picture at width x height: rows first, then (transposed) columns.
+std::vector<uint8_t> Resample(const CoverageImage& image, int width, int height) {
+    std::vector<float> grid(image.coverage.begin(), image.coverage.end());
+    grid = ResampleRows(grid, image.width, image.height, width);
+    grid = Transpose(grid, width, image.height);
+    grid = ResampleRows(grid, image.height, width, height);
+    grid = Transpose(grid, height, width);
+    std::vector<uint8_t> out(grid.size());
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        out[i] = static_cast<uint8_t>(std::clamp(std::lround(grid[i]), 0L, 255L));
+    }
+    return out;
+}
 
 }  // namespace
+
+bool RegisterCoverageImage(std::string name, int width, int height, std::vector<uint8_t> coverage) {
+    std::string problem;
+    if (name.empty() || name.find(':') != std::string::npos) {
+        problem = "its name must be plain text without ':'";
+    } else if (CoverageSlot(name) < 0 && ParseSpriteName(name)) {
+        problem = "the name is one of the built-in sprites";
+    } else if (width <= 0 || height <= 0 || width > kMaxCoverageSide || height > kMaxCoverageSide) {
+        problem = "its size " + std::to_string(width) + " x " + std::to_string(height) + " is not 1 to " +
+                  std::to_string(kMaxCoverageSide) + " pixels a side";
+    } else if (coverage.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        problem = "it has " + std::to_string(coverage.size()) + " bytes for " + std::to_string(width) + " x " +
+                  std::to_string(height) + " pixels";
+    }
+    if (!problem.empty()) {
+        detail::LogWarning("the picture '" + name + "' is not registered: " + problem);
+        return false;
+    }
+    auto& images = CoverageImages();
+    const int slot = CoverageSlot(name);
+    if (slot < 0 && images.size() >= kMaxCoverageImages) {
+        detail::LogWarning("the picture '" + name + "' is not registered: there are already " +
+                           std::to_string(images.size()) + " pictures");
+        return false;
+    }
+    if (slot >= 0) {
+        CoverageImage& image = images[static_cast<std::size_t>(slot)];
+        image.width = width;
+        image.height = height;
+        image.coverage = std::move(coverage);
+        ++image.revision;
+        return true;
+    }
+    images.push_back({std::move(name), width, height, std::move(coverage), 1});
+    return true;
+}
+
+bool HasCoverageImage(std::string_view name) { return CoverageSlot(name) >= 0; }
 
 std::optional<SpriteSpec> ParseSpriteName(std::string_view name) {
     const auto parts = SplitName(name);
@@ -80,10 +199,15 @@ std::optional<SpriteSpec> ParseSpriteName(std::string_view name) {
             }
         }
     } else if (parts.size() == 1) {
-        const int icon = detail::IconIndex(kind);
-        if (icon < 0) return std::nullopt;
-        spec.kind = SpriteKind::Icon;
-        spec.icon = icon;
+        if (const int icon = detail::IconIndex(kind); icon >= 0) {
+            spec.kind = SpriteKind::Icon;
+            spec.icon = icon;
+        } else if (const int slot = CoverageSlot(kind); slot >= 0) {
+            spec.kind = SpriteKind::Coverage;
+            spec.image = slot;
+        } else {
+            return std::nullopt;
+        }
     } else {
         return std::nullopt;
     }
@@ -121,7 +245,26 @@ std::optional<SpriteFrame> SpriteLibrary::Make(uint64_t key, int width, int heig
     return frame;
 }
 
+std::optional<SpriteFrame> SpriteLibrary::GetCoverage(const SpriteSpec& spec, glm::vec2 pixels) {
+    const auto& images = CoverageImages();
+    if (spec.image < 0 || spec.image >= static_cast<int>(images.size())) return std::nullopt;
+    const CoverageImage& image = images[static_cast<std::size_t>(spec.image)];
+    const int width = SizeBucket(pixels.x);
+    const int height = SizeBucket(pixels.y);
+    const uint64_t key = Key(SpriteKind::Coverage, spec.image, width, height);
+    if (const auto found = _frames.find(key); found != _frames.end()) {
+        if (_coverageRevisions[key] == image.revision) return found->second;
+        _frames.erase(found);
+    }
+    SpriteFrame shape;
+    shape.uvInset = 0.5f;
+    auto frame = Make(key, width, height, Resample(image, width, height), shape);
+    if (frame) _coverageRevisions[key] = image.revision;
+    return frame;
+}
+
 std::optional<SpriteFrame> SpriteLibrary::Get(const SpriteSpec& spec, glm::vec2 pixels, float pixelsPerUnit) {
+    if (spec.kind == SpriteKind::Coverage) return GetCoverage(spec, pixels);
     if (spec.kind == SpriteKind::White) {
         SpriteFrame white;
         white.region = _atlas.White();
@@ -150,6 +293,7 @@ std::optional<SpriteFrame> SpriteLibrary::Get(const SpriteSpec& spec, glm::vec2 
             key = Key(spec.kind, spec.icon, SizeBucket(std::min(pixels.x, pixels.y)), 0);
             break;
         case SpriteKind::White:
+        case SpriteKind::Coverage:
             break;
     }
     if (const auto found = _frames.find(key); found != _frames.end()) return found->second;
@@ -184,6 +328,7 @@ std::optional<SpriteFrame> SpriteLibrary::Get(const SpriteSpec& spec, glm::vec2 
             shape.square = true;
             break;
         case SpriteKind::White:
+        case SpriteKind::Coverage:
             break;
     }
     return Make(key, bitmap.width, bitmap.height, bitmap.alpha, shape);
