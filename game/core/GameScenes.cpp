@@ -7,7 +7,6 @@
 #include "game/core/ManagersCreator.h"
 #include "game/core/LocationScene.h"
 #include "game/core/ZarvicGame.h"
-#include "game/gui/MenuBackdrop.h"
 #include "game/progress/ExperienceConfig.h"
 #include "game/progress/ExperienceController.h"
 #include "game/progress/RankIconsConfig.h"
@@ -32,7 +31,11 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         loading->_panelBack = panel;
         root->SetActive(true);
     });
-    scenes.RegisterScene(kMenuScene, [options](Scene&) {
+    // Development options apply to the first menu entry only: later entries (Menu, Next, a
+    // mission that could not be played) reach the menu itself.
+    auto firstMenu = std::make_shared<bool>(true);
+    const auto locations = LocationConfig::Load();
+    scenes.RegisterScene(kMenuScene, [options, firstMenu, locations](Scene&) {
         GameObject* creator = GameObject::Create("ManagersCreator");
         creator->SetActive(false);
         auto* mc = creator->AddComponent<ManagersCreator>();
@@ -41,19 +44,15 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         mc->_achievementConfig = AchievementConfig::Load();
         creator->SetActive(true);
         auto* menu = GameObject::Create("MainMenuGame")->AddComponent<MainMenuGame>();
-        menu->openScreenOnStart = options.openScreen;
-        menu->driveLocationOnStart = options.driveLocation.empty() ? options.playLocation : options.driveLocation;
-        menu->playModeOnStart = options.playMode;
-        menu->playMissionOnStart = options.playMission;
-        menu->_experienceController = GameObject::Create("ExperienceController")->AddComponent<ExperienceController>();
-        menu->_experienceConfig = ExperienceConfig::Load();
-        menu->_rankIconsConfig = RankIconsConfig::Load();
-        menu->_missionsConfig = MissionsConfig::Load();
-        menu->_missionController = GameObject::Create("MissionController")->AddComponent<MissionController>();
-        GameObject::Create("MenuBackdrop")->AddComponent<MenuBackdrop>();
-        BuildMenuInterface();
+        if (*firstMenu) {
+            *firstMenu = false;
+            menu->openScreenOnStart = options.openScreen;
+            menu->driveLocationOnStart = options.driveLocation.empty() ? options.playLocation : options.driveLocation;
+            menu->playModeOnStart = options.playMode;
+            menu->playMissionOnStart = options.playMission;
+        }
+        BuildMenuScene(*menu, locations);
     });
-    const auto locations = LocationConfig::Load();
     scenes.RegisterScene(kLoadingScene, [locations](Scene&) {
         GameObject* root = GameObject::Create("LoadingScene");
         root->SetActive(false);
@@ -63,15 +62,19 @@ void RegisterGameScenes(engine::SceneManager& scenes, const GameSceneOptions& op
         loading->_locationConfig = locations;
         root->SetActive(true);
     });
+    // A development drive applies to the first city load only; later loads play the lobby's choice.
+    auto pendingDrive = std::make_shared<bool>(!options.driveLocation.empty());
     for (const LocationInformation& info : locations->_locationInformations) {
         if (info._sceneLocation.empty() || scenes.HasScene(info._sceneLocation)) continue;
         LocationSceneOptions locationOptions;
-        locationOptions.driveWithoutMission = !options.driveLocation.empty();
         locationOptions.autopilot = options.demo;
         locationOptions.keepFuelled = options.demo;
         locationOptions.cameraView = options.cameraView;
-        scenes.RegisterScene(info._sceneLocation, [info, locations, locationOptions](Scene& scene) {
-            BuildLocationScene(scene, info, locations, locationOptions);
+        scenes.RegisterScene(info._sceneLocation, [info, locations, locationOptions, pendingDrive](Scene& scene) {
+            LocationSceneOptions sceneOptions = locationOptions;
+            sceneOptions.driveWithoutMission = *pendingDrive;
+            *pendingDrive = false;
+            BuildLocationScene(scene, info, locations, sceneOptions);
         });
     }
 }

@@ -4,6 +4,15 @@
 #include <utility>
 
 #include "game/achievements/AchievementsController.h"
+#include "game/ads/AdmobController.h"
+#include "game/car/GarageController.h"
+#include "game/car/ShopCarController.h"
+#include "game/car/UpgradeController.h"
+#include "game/gui/ScreenBottom.h"
+#include "game/missions/LocationController.h"
+#include "game/progress/DailyRewardsController.h"
+#include "game/quests/DailyQuestManager.h"
+#include "game/services/RateUsManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/DebugLogger.h"
 #include "game/core/GameManager.h"
@@ -35,8 +44,12 @@ void MainMenuGame::StartGame() {
     SoundBridge::PlayMusic(_mainAudioClip, 1.0f, true, true, 0.0f, 0.0f);
     if (ExperienceController* xp = _experienceController.Get()) xp->Init(_experienceConfig, _rankIconsConfig);
     if (MissionController* missions = _missionController.Get()) missions->Init(_missionsConfig);
-    // The other menu controllers (shop, garage, locations, rewards, quests) start here as they
-    // arrive.
+    if (ShopCarController* shop = _shopCarController.Get()) shop->carsConfig = _carShopConfig;
+    if (UpgradeController* upgrades = _upgradeController.Get()) upgrades->colorConfig = _colorConfig;
+    if (GarageController* garage = _garageController.Get()) garage->Init(_carsConfig);
+    if (LocationController* locations = _locationController.Get()) locations->Init(_locationConfig);
+    if (DailyRewardsController* rewards = _dailyRewardsController.Get()) rewards->Init();
+    if (DailyQuestManager* quests = _dailyQuestManager.Get()) quests->Init(_dailyQuestsConfig);
     GUIController* gui = GUIController::IsAwake() ? GUIController::Instance() : nullptr;
     // A mission that could not be played sent the player back here: say why.
     if (const std::string message = MissionController::TakePendingMenuMessage(); !message.empty()) {
@@ -55,6 +68,7 @@ void MainMenuGame::StartGame() {
                 if (self) self->OnFakeLoadingEnd();
             });
         } else {
+            gui->ShowScreen<ScreenFakeLoading>(false);  // reports the missing screen
             OnFakeLoadingEnd();
         }
     } else {
@@ -65,18 +79,23 @@ void MainMenuGame::StartGame() {
 }
 
 void MainMenuGame::OnFakeLoadingEnd() {
-    if (openScreenOnStart == "settings" && GUIController::IsAwake()) {
+    if (GUIController::IsAwake()) GUIController::Instance()->ShowScreen<ScreenBottom>(false);
+    if (!openScreenOnStart.empty()) {
+        const std::string name = std::move(openScreenOnStart);
         openScreenOnStart.clear();
-        if (ScreenTop* top = GUIController::Instance()->FoundScreen<ScreenTop>()) top->OpenSettings();
+        if (!OpenScreenByName(name)) Log::Warning("There is no screen called " + name + " to open");
     }
     SettingsStore& settings = SettingsStore::Get();
+    AdmobController* ads = AdmobController::Instance();
     if (settings.HasKey("FirstAppLoading")) {
         if (_startAdsShown) {
             _lastInterstitial = static_cast<int>(InterstitialType::Interstitial);
+            ads->ShowInterstitial(InterstitialType::Interstitial);
             RateUsStep();
             return;
         }
         _lastInterstitial = static_cast<int>(InterstitialType::InterstitialStart);
+        ads->ShowInterstitial(InterstitialType::InterstitialStart);
     } else {
         settings.SetInt("FirstAppLoading", 1);
         settings.Save();
@@ -87,7 +106,19 @@ void MainMenuGame::OnFakeLoadingEnd() {
 
 void MainMenuGame::RateUsStep() {
     ++_enteringCounter;
-    if (_enteringCounter > 1) DebugLogger::Log("Need ShowRateUS", Color::Green());
+    if (_enteringCounter <= 1) return;
+    DebugLogger::Log("Need ShowRateUS", Color::Green());
+    RateUsManager::Instance()->ShowRateUs();
+}
+
+bool MainMenuGame::OpenScreenByName(const std::string& name) {
+    if (!GUIController::IsAwake()) return false;
+    GUIController* gui = GUIController::Instance();
+    if (name == "settings") {
+        if (ScreenTop* top = gui->FoundScreen<ScreenTop>()) top->OpenSettings();
+        return true;
+    }
+    return false;
 }
 
 void MainMenuGame::CheckAchievements() {

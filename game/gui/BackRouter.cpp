@@ -1,5 +1,6 @@
 #include "game/gui/BackRouter.h"
 
+#include "game/core/GameManager.h"
 #include "game/gui/GUIController.h"
 
 namespace game {
@@ -27,6 +28,31 @@ bool BackRouter::Back() {
         }
     }
     return false;
+}
+
+void NavigationMode::OnEnable() {
+    if (followGameState && GameManager::IsAwake()) {
+        GameManager::Instance()->AddChangeStateListener(this);
+        _listening = true;
+        OnChangeStateGame(GameManager::Instance()->CurrentStateGame());
+        return;
+    }
+    if (ui::EventSystem* events = ui::EventSystem::Current()) events->SetArrowsStartFocus(true);
+}
+
+void NavigationMode::OnDisable() {
+    if (_listening && GameManager::IsAwake()) GameManager::Instance()->RemoveChangeStateListener(this);
+    _listening = false;
+    if (ui::EventSystem* events = ui::EventSystem::Current()) events->SetArrowsStartFocus(false);
+}
+
+void NavigationMode::OnChangeStateGame(StateGameEnum newState) {
+    ui::EventSystem* events = ui::EventSystem::Current();
+    if (!events) return;
+    const bool driving = newState == StateGameEnum::Game;
+    events->SetArrowsStartFocus(!driving);
+    // A button focused on the pause panel must not keep the arrows once the car drives again.
+    if (driving) events->SetFocus(nullptr);
 }
 
 }  // namespace game

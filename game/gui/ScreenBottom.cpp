@@ -16,6 +16,7 @@
 #include "game/car/screens/ScreenCars.h"
 #include "game/services/GameServiceManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -184,6 +185,9 @@ void ScreenBottom::OnDestroy() {}
 void ScreenBottom::OnShow() {
     UpdateTitleConnect();
     ShowButtons(true);
+    // Back from a race by keyboard or pad: the career button takes the focus.
+    ui::EventSystem* events = ui::EventSystem::Current();
+    if (events && events->KeyboardNavigating() && _careerButton) events->SetFocus(_careerButton.Get());
     if (!GameManager::IsAwake()) return;
     Ref<ScreenBottom> self(this);
     auto onResult = [self](bool signedIn) {

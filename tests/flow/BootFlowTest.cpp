@@ -45,12 +45,13 @@ TEST_F(BootFlowTest, BootGoesThroughTheStartSceneToTheMenuAndStartsItOnce) {
     EXPECT_EQ(Menu()->StartCount(), 1);
     EXPECT_EQ(NotFound(), 0);
 
-    // The managers live in the persistent scene, made once, profile first.
+    // The managers live in the persistent scene, made once, profile first; the game-services
+    // manager comes with the bottom bar's first sign-in.
     std::vector<std::string> persistent;
     for (GameObject* go : Eng().Scenes().PersistentScene().RootObjects()) persistent.push_back(go->Name());
     EXPECT_EQ(persistent, (std::vector<std::string>{"game::DataManager", "game::GameManager",
                                                     "game::AchievementsController", "game::RateUsManager",
-                                                    "game::AnalyticsManager"}));
+                                                    "game::AnalyticsManager", "game::GameServiceManager"}));
     EXPECT_EQ(LogCount("Achievements controller started!"), 1);
     EXPECT_EQ(AchievementsController::Instance()->GetAchievementsTable().size(), 10u);
     EXPECT_EQ(DataManager::Instance()->InitCount(), 1);
@@ -128,17 +129,21 @@ TEST_F(BootFlowTest, EveryStartRenewsTheDailyReminder) {
     services::LocalNotifications::Send(old);
     BootGame();
     ASSERT_TRUE(RunUntil([&] { return Menu() && Menu()->StartCount() == 1; }));
+    // The daily-reward reminder is scheduled beside it; the daily reminder is there once.
     const auto scheduled = services::LocalNotifications::Scheduled();
-    ASSERT_EQ(scheduled.size(), 1u);
-    EXPECT_EQ(scheduled[0].id, 3);
-    EXPECT_EQ(scheduled[0].title, "Zarvic");
-    EXPECT_EQ(scheduled[0].text, DLocalizationManager::Instance()->GetLocalText("push_3"));
-    EXPECT_NE(scheduled[0].text, old.text);
-    ASSERT_TRUE(scheduled[0].repeatInterval.has_value());
-    EXPECT_EQ(scheduled[0].repeatInterval->count(), 24 * 3600);
-    const auto channels = services::LocalNotifications::Channels();
-    ASSERT_EQ(channels.size(), 1u);
-    EXPECT_EQ(channels[0].name, "Channel 3");
+    std::vector<services::ScheduledNotification> daily;
+    for (const auto& n : scheduled) {
+        if (n.id == 3) daily.push_back(n);
+    }
+    ASSERT_EQ(daily.size(), 1u);
+    EXPECT_EQ(daily[0].title, "Zarvic");
+    EXPECT_EQ(daily[0].text, DLocalizationManager::Instance()->GetLocalText("push_3"));
+    EXPECT_NE(daily[0].text, old.text);
+    ASSERT_TRUE(daily[0].repeatInterval.has_value());
+    EXPECT_EQ(daily[0].repeatInterval->count(), 24 * 3600);
+    bool channel3 = false;
+    for (const auto& c : services::LocalNotifications::Channels()) channel3 = channel3 || c.name == "Channel 3";
+    EXPECT_TRUE(channel3);
 }
 
 TEST_F(BootFlowTest, ASecondRunShowsTheStartInterstitialFirst) {

@@ -52,6 +52,7 @@ LocationInterface BuildLocationInterface() {
         out.hud->SetMinimap(out.minimap);
     }
     controllerObject->AddComponent<BackRouter>();
+    controllerObject->AddComponent<NavigationMode>()->followGameState = true;
     controllerObject->SetActive(true);
     out.hud->Show();
     return out;
