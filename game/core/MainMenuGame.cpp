@@ -9,6 +9,9 @@
 #include "game/car/ShopCarController.h"
 #include "game/car/UpgradeController.h"
 #include "game/gui/ScreenBottom.h"
+#include "game/gui/ScreenPopupQuit.h"
+#include "game/missions/screens/LocationButton.h"
+#include "game/missions/screens/ScreenLobbyCareer.h"
 #include "game/missions/LocationController.h"
 #include "game/progress/DailyRewardsController.h"
 #include "game/quests/DailyQuestManager.h"
@@ -114,11 +117,34 @@ void MainMenuGame::RateUsStep() {
 bool MainMenuGame::OpenScreenByName(const std::string& name) {
     if (!GUIController::IsAwake()) return false;
     GUIController* gui = GUIController::Instance();
+    ScreenTop* top = gui->FoundScreen<ScreenTop>();
+    ScreenBottom* bottom = gui->FoundScreen<ScreenBottom>();
+    if (!top || !bottom) return false;
+    // As the player would get there: through the bars' own buttons.
     if (name == "settings") {
-        if (ScreenTop* top = gui->FoundScreen<ScreenTop>()) top->OpenSettings();
-        return true;
+        top->OpenSettings();
+    } else if (name == "addmoney") {
+        top->AddMoney();
+    } else if (name == "quit") {
+        gui->ShowScreen<ScreenPopupQuit>(false);
+    } else if (name == "cars") {
+        bottom->OnCarsButton();
+    } else if (name == "quests") {
+        bottom->OnDailyQuestButton();
+    } else if (name == "freeride") {
+        bottom->OnFreeRideButton();
+    } else if (name == "career" || name == "mission" || name == "unlock") {
+        bottom->OnCareerButton();
+        ScreenLobbyCareer* lobby = gui->FoundScreen<ScreenLobbyCareer>();
+        if (!lobby || name == "career") return lobby != nullptr;
+        const TypeLocationEnum city = name == "mission" ? TypeLocationEnum::Location1 : TypeLocationEnum::Location2;
+        for (LocationButton* button : lobby->OfferedButtons()) {
+            if (button->TypeLocation() == city) button->SelectLocation();
+        }
+    } else {
+        return false;
     }
-    return false;
+    return true;
 }
 
 void MainMenuGame::CheckAchievements() {

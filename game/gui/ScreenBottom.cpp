@@ -184,7 +184,8 @@ void ScreenBottom::OnDestroy() {}
 
 void ScreenBottom::OnShow() {
     UpdateTitleConnect();
-    ShowButtons(true);
+    // A lobby or the settings pushed in the frame the bar came keeps the buttons away.
+    if (!GUIController::IsAwake() || GUIController::Instance()->CountScreenInStack() == 0) ShowButtons(true);
     // Back from a race by keyboard or pad: the career button takes the focus.
     ui::EventSystem* events = ui::EventSystem::Current();
     if (events && events->KeyboardNavigating() && _careerButton) events->SetFocus(_careerButton.Get());

@@ -7,6 +7,7 @@
 #include "game/gui/ScreenBottom.h"
 #include "game/gui/ScreenPopupQuit.h"
 #include "game/localization/DTextSource.h"
+#include "game/missions/screens/ScreenParts.h"
 #include "game/quests/ScreenDailyQuest.h"
 #include "game/gui/GUIController.h"
 #include "game/gui/ScreenSetting.h"
@@ -88,17 +89,18 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
 
     // The game's name, drawn in type: a slanted accent stripe under bold letters.
     GameObject* title = ui::CreateUiObject("Title", &go->GetTransform());
-    ui::RectTransform::Of(*title)->PlaceAt(ui::Anchor::TopLeft, {90, 200}, {640, 230});
+    ui::RectTransform::Of(*title)->PlaceAt(ui::Anchor::TopLeft, {90, 230}, {760, 230});
     ui::Image* stripe = ui::CreateImage(title->GetTransform(), "Stripe", "rounded:14", ui::Theme::Accent);
     stripe->SetGradient(ui::Theme::AccentDeep);
     stripe->SetRaycastTarget(false);
     ui::RectTransform::Of(stripe->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {10, 150}, {560, 30});
     stripe->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -3.0f});
-    ui::Label* name = ui::CreateLabel(title->GetTransform(), "Name", "ZARVIC", 170.0f, ui::Theme::TextLight,
+    ui::Label* name = ui::CreateLabel(title->GetTransform(), "Name", "ZARVIC", 150.0f, ui::Theme::TextLight,
                                       ui::TextAlignment::MiddleLeft);
     name->SetBold(true);
+    screens::FitOneLine(*name, 80.0f, 150.0f);
     name->SetShadow(ui::Rgba(0xE8590CFF), {7.0f, 7.0f});
-    ui::RectTransform::Of(name->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {0, 0}, {640, 170});
+    ui::RectTransform::Of(name->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {0, 0}, {760, 170});
     ui::Label* tagline = ui::CreateLabel(title->GetTransform(), "Tagline",
                                          DLocalizationManager::Instance()->GetLocalText("tagline"), 36.0f,
                                          ui::Theme::TextLight, ui::TextAlignment::MiddleLeft);
