@@ -30,6 +30,8 @@ struct MissionsConfig;
 
 class MainMenuGame : public Singleton<MainMenuGame>, public IGame {
 public:
+    // The scene's root is the instance from its creation on, so IsAwake() finds it.
+    void Awake() override { SetInstance(this); }
     void StartGame() override;
 
     // What the end of the fake loading does: bottom bar, start advertisement, rate-us request.

@@ -25,6 +25,7 @@
 #include "game/progress/ExperienceController.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Slider.h"
@@ -149,6 +150,67 @@ TEST_F(MenuFlowTest, ACareerWinAndAFreeRideFromAFreshProfileWithTheMouse) {
     ASSERT_TRUE(ClickOn(pause->menuButton->GetGameObject()));
     ASSERT_TRUE(WaitForMenu());
     EXPECT_EQ(GameManager::Instance()->CurrentStateGame(), StateGameEnum::Menu);
+}
+
+// The same first session with the keyboard alone: arrows move the focus, Enter presses and
+// Escape pauses; the focused button is read only to decide which key a player would press next.
+TEST_F(MenuFlowTest, ACareerWinAndAFreeRideWithTheKeyboardAlone) {
+    Boot();
+    ui::EventSystem* events = ui::EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    ScreenBottom* bottom = Screen<ScreenBottom>();
+    // Tab walks to the career button.
+    for (int i = 0; i < 12 && events->Focused() != bottom->_careerButton.Get(); ++i) PressKey(engine::Key::Right);
+    ASSERT_EQ(events->Focused(), bottom->_careerButton.Get());
+    PressKey(engine::Key::Enter);
+    auto* career = Screen<ScreenLobbyCareer>();
+    ASSERT_TRUE(career->IsShowed());
+    Frames(60);
+    // The first city's card has the focus; Enter chooses it and the mission screen's Play
+    // takes the focus in turn.
+    ASSERT_EQ(events->Focused(), Card(*career, TypeLocationEnum::Location1)->selectButton.Get());
+    PressKey(engine::Key::Enter);
+    auto* mission = Screen<ScreenMission>();
+    ASSERT_TRUE(mission->IsShowed());
+    Frames(30);
+    ASSERT_EQ(events->Focused(), mission->playButton.Get());
+    PressKey(engine::Key::Enter);
+    ASSERT_TRUE(RunUntil([&] { return Current() && Current()->RaceStarted(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return Current()->RaceFinished(); }, 60 * 240));
+    auto* win = Screen<ScreenWin>();
+    ASSERT_TRUE(win->IsShowed());
+    Frames(90);
+    PressKey(engine::Key::Down);  // nobody drives now: the arrows take the focus
+    ASSERT_EQ(events->Focused(), win->nextButton.Get());
+    PressKey(engine::Key::Enter);
+    ASSERT_TRUE(WaitForMenu());
+    EXPECT_EQ(DataManager::Instance()->GetCountFinish(TypeLocationEnum::Location1), 1);
+
+    // Back in the menu the career button has the focus; free ride is one step right.
+    bottom = Screen<ScreenBottom>();
+    ASSERT_EQ(events->Focused(), bottom->_careerButton.Get());
+    PressKey(engine::Key::Right);
+    ASSERT_EQ(events->Focused(), bottom->_freeRideButton.Get());
+    PressKey(engine::Key::Enter);
+    auto* freeRide = Screen<ScreenLobbyFreeRide>();
+    ASSERT_TRUE(freeRide->IsShowed());
+    Frames(60);
+    PressKey(engine::Key::Enter);  // the first city
+    Frames(30);
+    ASSERT_EQ(events->Focused(), freeRide->playButton.Get());
+    PressKey(engine::Key::Enter);
+    ASSERT_TRUE(RunUntil([&] { return Current() && Current()->RaceStarted(); }, 900));
+    EXPECT_EQ(GameManager::Instance()->TypeMode(), TypeModeEnum::FreeRide);
+    EXPECT_EQ(events->Focused(), nullptr);  // driving: the arrows steer
+    Frames(30);
+    PressKey(engine::Key::Escape);
+    auto* pause = Screen<ScreenPause>();
+    ASSERT_TRUE(pause->IsShowed());
+    Frames(20);
+    for (int i = 0; i < 8 && events->Focused() != pause->menuButton.Get(); ++i) PressKey(engine::Key::Tab);
+    ASSERT_EQ(events->Focused(), pause->menuButton.Get());
+    PressKey(engine::Key::Enter);
+    ASSERT_TRUE(WaitForMenu());
 }
 
 }  // namespace

@@ -233,7 +233,16 @@ MainMenuGame* MenuRoot() {
 
 void FocusFromKeyboard(GameObject& root) {
     ui::EventSystem* events = ui::EventSystem::Current();
-    if (events && events->KeyboardNavigating()) events->FocusFirstUnder(root);
+    if (!events || !events->KeyboardNavigating()) return;
+    if (events->FocusFirstUnder(root)) return;
+    // Still growing in (nothing is focusable at scale 0): try again once it has come.
+    Ref<GameObject> target(&root);
+    Invoker::InvokeDelayed(
+        [target] {
+            ui::EventSystem* es = ui::EventSystem::Current();
+            if (GameObject* go = target.Get(); go && es && es->KeyboardNavigating()) es->FocusFirstUnder(*go);
+        },
+        0.35f);
 }
 
 void GoBackFromMenuScreen() {
