@@ -1,6 +1,8 @@
 // Whole-game runs through the real scenes, headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/achievements/AchievementsController.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
@@ -179,6 +181,25 @@ TEST_F(BootFlowTest, LocationWithoutCatalogueEntryFallsBackToTheFirstCity) {
     gm->LoadLevel();
     ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "Location1"; }));
     EXPECT_EQ(gm->CurrentTypeLocation(), TypeLocationEnum::Location1);
+}
+
+// A development start applies once: a mission that cannot be played sends the player to the
+// menu, which stays the menu instead of loading the city again.
+TEST_F(BootFlowTest, ADevelopmentStartAppliesToTheFirstMenuEntryOnly) {
+    TrackScenes();
+    GameSceneOptions options;
+    options.playLocation = "Location1";
+    options.playMode = TypeModeEnum::Career;
+    options.playMission = 9;
+    RegisterGameScenes(Eng().Scenes(), options);
+    Eng().Scenes().LoadScene(0);
+    Eng().Scenes().ProcessLoads();
+    ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "Location1"; }, 600));
+    ASSERT_TRUE(RunUntil([&] { return ActiveScene() == kMenuScene && Menu() && Menu()->StartCount() == 1; }, 900));
+    Frames(600);
+    EXPECT_EQ(ActiveScene(), kMenuScene);
+    EXPECT_EQ(std::count(scenesSeen.begin(), scenesSeen.end(), std::string("Location1")), 1);
+    EXPECT_EQ(std::count(scenesSeen.begin(), scenesSeen.end(), std::string(kMenuScene)), 2);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "game/gui/GUIController.h"
+#include "game/gui/ScreenSetting.h"
+#include "game/missions/screens/ScreenPause.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "game/missions/screens/ScreenFail.h"
 #include "game/missions/screens/ScreenStartRace.h"
 #include "game/missions/screens/ScreenWin.h"
@@ -110,6 +114,32 @@ TEST_F(RaceScreensTest, FailScreenFadesItsButtonsIn) {
     for (const auto& g : fail->buttonsCanvasGroup) EXPECT_FLOAT_EQ(g->Alpha(), 1.0f);
     ui.gui->HideScreen(*fail);
     for (const auto& g : fail->buttonsCanvasGroup) EXPECT_EQ(g->Alpha(), 0.0f);
+}
+
+// The settings opened from the pause panel come over it, and Escape walks back one at a time:
+// settings, then the pause panel (the race goes on), with the car's arrows freed again.
+TEST_F(RaceScreensTest, SettingsFromThePauseComeOverItAndEscapeWalksBack) {
+    gm->SetStateGame(StateGameEnum::Game);
+    Frames(2);
+    PressKey(engine::Key::Escape);
+    ASSERT_TRUE(ui.pause->IsShowed());
+    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Pause);
+    Frames(20);
+    ASSERT_TRUE(ClickOn(ui.pause->settingButton->GetGameObject()));
+    auto* settings = ui.gui->FoundScreen<ScreenSetting>();
+    ASSERT_TRUE(settings->IsShowed());
+    EXPECT_GT(settings->GetTransform().GetSiblingIndex(), ui.pause->GetTransform().GetSiblingIndex());
+    Frames(20);
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(settings->IsShowed());
+    EXPECT_TRUE(ui.pause->IsShowed());
+    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Pause);
+    Frames(20);
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(ui.pause->IsShowed());
+    EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Game);
+    EXPECT_EQ(ui.gui->CountScreenInStack(), 0);
+    EXPECT_FALSE(::ui::EventSystem::Current()->ArrowsStartFocus());
 }
 
 }  // namespace
