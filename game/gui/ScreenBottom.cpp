@@ -126,8 +126,12 @@ ScreenBottom* ScreenBottom::Build(Transform& parent) {
     progressText->GetRectTransform().PlaceAt(ui::Anchor::Right, {-40, -22}, {240, 44});
     ui::Slider* bar = ui::CreateSlider(progress->GetTransform(), "Bar", ui::Theme::Gold);
     bar->SetInteractable(false);
-    bar->GetGameObject().GetComponent<ui::RectTransform>()->PlaceAt(ui::Anchor::Bottom, {0, -20}, {820, 18});
+    bar->GetGameObject().GetComponent<ui::RectTransform>()->PlaceAt(ui::Anchor::Bottom, {0, -6}, {820, 44});
     if (Transform* handle = bar->GetTransform().Find("Handle Area")) handle->GetGameObject().SetActive(false);
+    // A light track, so the share still to go reads against the dark panel.
+    if (Transform* track = bar->GetTransform().Find("Track")) {
+        if (auto* image = track->GetGameObject().GetComponent<ui::Image>()) image->SetColor(ui::Rgba(0xFFFFFF2E));
+    }
 
     // The animators take their element when first enabled: add them while everything is active.
     VUIAnimator* buttonsAnimator = SlideAnimator(*buttons, {0.0f, 260.0f});

@@ -46,13 +46,13 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
     ui::RectTransform::Of(*go)->StretchFill();
     ui::Button* settings =
         ui::CreateButton(go->GetTransform(), "Settings", "", "gear", ui::ButtonStyle::Round(ui::Theme::Secondary, ui::Theme::SecondaryDeep));
-    ui::RectTransform::Of(settings->GetGameObject())->PlaceAt(ui::Anchor::TopRight, {-90, 80}, {110, 110});
+    ui::RectTransform::Of(settings->GetGameObject())->PlaceAt(ui::Anchor::TopRight, {-40, 36}, {110, 110});
     ui::Button* back =
         ui::CreateButton(go->GetTransform(), "Back", "", "arrow_left", ui::ButtonStyle::Round(ui::Theme::Secondary, ui::Theme::SecondaryDeep));
-    ui::RectTransform::Of(back->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {90, 80}, {110, 110});
+    ui::RectTransform::Of(back->GetGameObject())->PlaceAt(ui::Anchor::TopLeft, {40, 36}, {110, 110});
     // The experience gauge: rank icon, level, bar with the points of this level, next level.
     GameObject* gauge = ui::CreateUiObject("Experience", &go->GetTransform());
-    ui::RectTransform::Of(*gauge)->PlaceAt(ui::Anchor::Top, {0, 80}, {760, 110});
+    ui::RectTransform::Of(*gauge)->PlaceAt(ui::Anchor::Top, {0, 36}, {640, 110});
     ui::Image* gaugeBack = ui::CreateImage(gauge->GetTransform(), "Back", "rounded:40", ui::Rgba(0x101828C8));
     ui::RectTransform::Of(gaugeBack->GetGameObject())->StretchFill();
     ui::Image* rank = ui::CreateImage(gauge->GetTransform(), "RankIcon", "star", ui::Theme::Gold);
@@ -61,19 +61,19 @@ ScreenTop* ScreenTop::Build(Transform& parent) {
     ui::RectTransform::Of(nextRank->GetGameObject())->PlaceAt(ui::Anchor::Right, {-24, 0}, {60, 60});
     ui::Label* level = ui::CreateLabel(gauge->GetTransform(), "Level", "", 32.0f, ui::Theme::TextLight,
                                        ui::TextAlignment::MiddleLeft);
-    ui::RectTransform::Of(level->GetGameObject())->PlaceAt(ui::Anchor::Left, {120, -20}, {220, 40});
+    ui::RectTransform::Of(level->GetGameObject())->PlaceAt(ui::Anchor::Left, {116, -20}, {200, 40});
     ui::Label* next = ui::CreateLabel(gauge->GetTransform(), "NextLevel", "", 26.0f, ui::Theme::TextMuted,
                                       ui::TextAlignment::MiddleRight);
-    ui::RectTransform::Of(next->GetGameObject())->PlaceAt(ui::Anchor::Right, {-100, -20}, {200, 40});
+    ui::RectTransform::Of(next->GetGameObject())->PlaceAt(ui::Anchor::Right, {-96, -20}, {170, 40});
     ui::Label* points = ui::CreateLabel(gauge->GetTransform(), "Points", "", 26.0f, ui::Theme::Gold);
-    ui::RectTransform::Of(points->GetGameObject())->PlaceAt(ui::Anchor::Center, {40, -20}, {160, 40});
+    ui::RectTransform::Of(points->GetGameObject())->PlaceAt(ui::Anchor::Center, {30, -20}, {140, 40});
     ui::Slider* bar = ui::CreateSlider(gauge->GetTransform(), "Bar", ui::Theme::Gold);
     bar->SetInteractable(false);
-    ui::RectTransform::Of(bar->GetGameObject())->PlaceAt(ui::Anchor::Center, {10, 24}, {500, 16});
+    ui::RectTransform::Of(bar->GetGameObject())->PlaceAt(ui::Anchor::Center, {6, 26}, {400, 40});
     if (Transform* handle = bar->GetTransform().Find("Handle Area")) handle->GetGameObject().SetActive(false);
     // Top left, after the back button: money and the add-money button.
     GameObject* money = ui::CreateUiObject("Money", &go->GetTransform());
-    ui::RectTransform::Of(*money)->PlaceAt(ui::Anchor::TopLeft, {180, 36}, {330, 88});
+    ui::RectTransform::Of(*money)->PlaceAt(ui::Anchor::TopLeft, {172, 47}, {330, 88});
     ui::Image* moneyBack = ui::CreateImage(money->GetTransform(), "Back", "rounded:44", ui::Rgba(0x101828C8));
     ui::RectTransform::Of(moneyBack->GetGameObject())->StretchFill();
     ui::Image* coin = ui::CreateImage(money->GetTransform(), "Coin", "coin", ui::Theme::Gold);
