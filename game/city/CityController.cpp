@@ -125,6 +125,21 @@ PointObj* CityController::FindPoint(std::vector<PointObj>& points, const GameObj
     return nullptr;
 }
 
+// The pickup's point and its object (the pickup, or the nearest of its parents that a point
+// holds) is destroyed. A pickup no point holds is reported and only its own object goes: the
+// search must never climb to the city itself and take it down.
+PointObj* CityController::TakePickup(std::vector<PointObj>& points, GameObject& pickup) {
+    for (GameObject* go = &pickup; go; go = go->Parent()) {
+        if (PointObj* p = FindPoint(points, go)) {
+            engine::Destroy(go);
+            return p;
+        }
+    }
+    Log::Error("Error index");
+    engine::Destroy(&pickup);
+    return nullptr;
+}
+
 float CityController::GetMoneyMultiplier() const {
     if (!GameManager::IsAwake()) return 1.0f;
     const auto& p = GameManager::Instance()->CurrentCarParameters();
@@ -134,16 +149,10 @@ float CityController::GetMoneyMultiplier() const {
 void CityController::GetMoney(CoinObject& coin, int money) {
     const float product = GetMoneyMultiplier() * static_cast<float>(money);
     DataManager::Instance()->AddMoney(static_cast<int>(std::trunc(product)));
-    GameObject* go = &coin.GetGameObject();
-    GameObject* root = go;
-    while (root->Parent() && !FindPoint(_coinsObjects, root)) root = root->Parent();
-    if (PointObj* p = FindPoint(_coinsObjects, root)) {
+    if (PointObj* p = TakePickup(_coinsObjects, coin.GetGameObject())) {
         p->IsUse = false;
         AddCoin(1);
-    } else {
-        Log::Error("Error index");
     }
-    engine::Destroy(root);
 }
 
 void CityController::GetNos(NosObject& nos) {
@@ -151,27 +160,17 @@ void CityController::GetNos(NosObject& nos) {
     if (CarController* cc = carController.Get()) {
         if (ICarPhysics* p = cc->CurrentCarPhysics()) p->AddNitro(kNosAmount);
     }
-    GameObject* root = &nos.GetGameObject();
-    while (root->Parent() && !FindPoint(_nosObjects, root)) root = root->Parent();
-    if (PointObj* p = FindPoint(_nosObjects, root)) {
+    if (PointObj* p = TakePickup(_nosObjects, nos.GetGameObject())) {
         p->IsUse = false;
         AddNos(1);
-    } else {
-        Log::Error("Error index");
     }
-    engine::Destroy(root);
 }
 
 void CityController::ParkingCar(ParkingObject& parking) {
-    GameObject* root = &parking.GetGameObject();
-    while (root->Parent() && !FindPoint(_parkingObjects, root)) root = root->Parent();
-    if (PointObj* p = FindPoint(_parkingObjects, root)) {
+    if (PointObj* p = TakePickup(_parkingObjects, parking.GetGameObject())) {
         p->IsUse = false;
         AddParking(1);
-    } else {
-        Log::Error("Error index");
     }
-    engine::Destroy(root);
 }
 
 GameObject* CityController::GetPointStart() const {

@@ -77,6 +77,7 @@ private:
     int AddKind(std::vector<PointObj>& points, const engine::TemplatePtr& tmpl, int maximum, float minDistance,
                 const std::function<void(GameObject&)>& setUp, int count);
     static PointObj* FindPoint(std::vector<PointObj>& points, const GameObject* pickup);
+    static PointObj* TakePickup(std::vector<PointObj>& points, GameObject& pickup);
     float CarSpeed() const;
 
     bool _isLastRepair = false;

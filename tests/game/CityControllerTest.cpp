@@ -91,6 +91,25 @@ TEST_F(CityControllerTest, FillsEveryPointAndReplacesOnlyFarFromTheCar) {
     EXPECT_FALSE(city->CoinObjects()[0].ObjectTransform);  // the coin was destroyed
 }
 
+// A pickup that no point holds (placed under the city by hand, say) goes alone: the search for
+// its point must not climb to the city and destroy it.
+TEST_F(CityControllerTest, APickupWithoutAPointIsTheOnlyThingDestroyed) {
+    city->_coinsPointTransforms = Points("c", 3, 500.0f);
+    city->Init(LocationInformation{});
+    GameObject* stray = engine::Instantiate(*city->_coinTemplate, &city->GetTransform());
+    auto* coin = stray->GetComponent<CoinObject>();
+    const Ref<GameObject> strayRef(stray);
+    const Ref<CityController> cityRef(city);
+    const int live = Live(city->CoinObjects());
+    city->GetMoney(*coin, 10);
+    Frames(1);
+    EXPECT_EQ(LogCount("Error index"), 1);
+    EXPECT_FALSE(strayRef);
+    ASSERT_TRUE(cityRef);
+    EXPECT_EQ(Live(city->CoinObjects()), live);
+    for (const auto& p : city->CoinObjects()) EXPECT_TRUE(!p.IsUse || p.ObjectTransform);
+}
+
 TEST_F(CityControllerTest, ASingleFreePointNeverGetsAPickup) {
     city->_nosPointTransforms = Points("n", 1, 500.0f);
     city->Init(LocationInformation{});
