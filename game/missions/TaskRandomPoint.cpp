@@ -1,5 +1,7 @@
 #include "game/missions/TaskRandomPoint.h"
 
+#include <algorithm>
+
 #include "game/car/CarController.h"
 #include "game/city/CityController.h"
 #include "game/core/ZarvicGame.h"
@@ -15,31 +17,41 @@ bool TaskRandomPoint::GetPathRace(Transform& startPoint, RaceFinishZone* raceFin
     _objectFinishOwner = nullptr;
     ZarvicGame* root = ZarvicGame::Instance();
     CityController* city = root->GetCityController();
-    GameObject* end = city ? city->GetEndPoint(startPoint) : nullptr;
-    if (!end) {
-        Unavailable("the city offers no destination for task " + GetGameObject().Name());
-        return false;
-    }
     if (!raceFinish) {
         Unavailable("task " + GetGameObject().Name() + " has no finish zone");
         return false;
     }
-    _objectFinish = FindFinish(*end, _objectFinishOwner);
-    raceFinish->GetTransform().SetPosition(end->GetTransform().Position());
-    std::vector<GameObject*> list{&startPoint.GetGameObject()};
-    for (const Ref<GameObject>& h : helpersPathList) {
-        if (GameObject* go = h.Get()) list.push_back(go);
-    }
-    list.push_back(&raceFinish->GetGameObject());
     NavigationController* nav = root->GetNavigationController();
-    const auto path = nav ? nav->GetPath(list, true) : std::nullopt;
-    if (!path) {
-        Unavailable("destination " + end->Name() + " of task " + GetGameObject().Name() +
-                    " cannot be reached over the road graph");
-        return false;
+    // A destination the road graph cannot reach is replaced by another one; only a city where
+    // none can be reached ends the ride.
+    std::vector<const GameObject*> tried;
+    for (int attempt = 0; attempt < kDestinationAttempts; ++attempt) {
+        GameObject* end = city ? city->GetEndPoint(startPoint) : nullptr;
+        if (!end) break;
+        if (std::find(tried.begin(), tried.end(), end) != tried.end()) continue;
+        tried.push_back(end);
+        raceFinish->GetTransform().SetPosition(end->GetTransform().Position());
+        std::vector<GameObject*> list{&startPoint.GetGameObject()};
+        for (const Ref<GameObject>& h : helpersPathList) {
+            if (GameObject* go = h.Get()) list.push_back(go);
+        }
+        list.push_back(&raceFinish->GetGameObject());
+        const auto path = nav ? nav->GetPath(list, true) : std::nullopt;
+        if (!path) {
+            Log::Warning("Destination " + end->Name() + " of task " + GetGameObject().Name() +
+                         " cannot be reached over the road graph; another one is chosen");
+            continue;
+        }
+        _objectFinish = FindFinish(*end, _objectFinishOwner);
+        InitCircuit(*path, true, startPoint);
+        return true;
     }
-    InitCircuit(*path, true, startPoint);
-    return true;
+    if (tried.empty()) {
+        Unavailable("the city offers no destination for task " + GetGameObject().Name());
+    } else {
+        Unavailable("no destination of task " + GetGameObject().Name() + " can be reached over the road graph");
+    }
+    return false;
 }
 
 void TaskRandomPoint::AfterGoalArmed() {

@@ -8,6 +8,10 @@ namespace game {
 
 class TaskRandomPoint : public PointTask {
 public:
+    // Destinations asked of the city before the ride gives up (each one it cannot reach is
+    // replaced by another).
+    static constexpr int kDestinationAttempts = 16;
+
     bool GetPathRace(Transform& startPoint, RaceFinishZone* raceFinish,
                      const std::vector<Ref<GameObject>>& helpersPathList) override;
 

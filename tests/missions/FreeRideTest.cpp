@@ -2,6 +2,7 @@
 
 #include "game/city/Pickups.h"
 #include "game/missions/TaskRandomPoint.h"
+#include "platform/engine/Random.h"
 #include "tests/missions/MissionFixture.h"
 
 namespace missions_test {
@@ -50,6 +51,37 @@ TEST_F(FreeRideTest, TwentySecondsAwayFromTheRouteAsksForANewOne) {
     // The fresh route leaves from the road point nearest to the car.
     EXPECT_LT(std::abs(circuit->points.front().x - away.x), 60.0f);
     EXPECT_EQ(wins + fails, 0);
+}
+
+// Pickups the road graph cannot reach (out on the island) are passed over for one it can; only
+// when none can be reached does the ride end in the menu.
+TEST_F(FreeRideTest, AnUnreachableDestinationIsReplacedByAnother) {
+    struct Case {
+        int reachable;  // coin points left on the road
+        bool rides;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.reachable);
+        for (std::size_t i = 0; i < cityController->_coinsPointTransforms.size(); ++i) {
+            if (static_cast<int>(i) < c.reachable) continue;
+            cityController->_coinsPointTransforms[i]->GetTransform().SetPosition(
+                kIsland + glm::vec3(60.0f * static_cast<float>(i), 0.0f, 0.0f));
+        }
+        engine::Random::InitState(7);
+        MissionController::TakePendingMenuMessage();
+        StartLocation(TypeModeEnum::FreeRide, 0);
+        if (c.rides) {
+            EndCountdown();
+            ASSERT_NE(Target(), nullptr);
+            EXPECT_LT(glm::distance(Target()->GetTransform().Position(), glm::vec3(300.0f, 0.0f, 0.0f)), 1.0f);
+            EXPECT_GE(LogContaining("another one is chosen"), 1);
+            EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Game);
+        } else {
+            EXPECT_EQ(gm->CurrentStateGame(), StateGameEnum::Menu);
+            EXPECT_EQ(MissionController::TakePendingMenuMessage(), MissionController::kUnavailableMessage);
+            EXPECT_EQ(LogContaining("can be reached over the road graph"), 1);
+        }
+    }
 }
 
 }  // namespace
