@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "game/car/screens/ScreenCars.h"
+#include "game/car/screens/ScreenPopupAddMoney.h"
+#include "game/gui/CustomToast.h"
+#include "game/localization/DTextSource.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Label.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainMenuGame.h"
@@ -146,6 +151,29 @@ TEST_F(MenuShellTest, SettingsComeAndGoByTheCrossOrEscapeAndTheBarsFollow) {
     PressKey(engine::Key::Escape);
     EXPECT_FALSE(quit->IsShowed());
     EXPECT_FALSE(Eng().QuitRequested());
+}
+
+// No video can be shown yet: the free-coins popup closes and the toast says so, leaving the
+// menu as it was (nothing dimmed, nothing paid).
+TEST_F(MenuShellTest, AFailedVideoClosesTheCoinsPopupAndSaysSo) {
+    BootToMenu();
+    const int money = DataManager::Instance()->Money();
+    ASSERT_TRUE(ClickOn(top->_addMoneyButton->GetGameObject()));
+    auto* popup = gui->FoundScreen<ScreenPopupAddMoney>();
+    ASSERT_TRUE(popup->IsShowed());
+    Frames(20);
+    ASSERT_TRUE(ClickOn(popup->_getMoneyButton->GetGameObject()));
+    Frames(20);
+    EXPECT_FALSE(popup->IsShowed());
+    EXPECT_FALSE(popup->GetGameObject().ActiveSelf());
+    EXPECT_EQ(DataManager::Instance()->Money(), money);
+    auto* toast = engine::FindObjectOfType<CustomToast>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->text->Text(), DLocalizationManager::Instance()->GetLocalText("no_video"));
+    EXPECT_GT(toast->canvasGroup->Alpha(), 0.5f);
+    // The bottom bar takes clicks again.
+    ASSERT_TRUE(ClickOn(bottom->_careerButton->GetGameObject()));
+    EXPECT_EQ(gui->CountScreenInStack(), 1);
 }
 
 }  // namespace

@@ -75,9 +75,11 @@ TEST_F(LobbyScreensTest, AVideoNotShownSaysSoAndOpensNothing) {
     EXPECT_FALSE(dm->IsUnlockLocation(TypeLocationEnum::Location3));
     EXPECT_EQ(toast->text->Text(), Text("no_video"));
     EXPECT_FALSE(Text("no_video").empty());
-    EXPECT_TRUE(popup->IsShowed()) << "the player may try again";
+    EXPECT_FALSE(popup->IsShowed());  // nothing left dimmed over the lobby
     EXPECT_FALSE(popup->IsWaitingForVideo());
     EXPECT_FALSE(Card(*freeRide, TypeLocationEnum::Location3)->IsUnlock());
+    Card(*freeRide, TypeLocationEnum::Location3)->selectButton->Press();
+    EXPECT_TRUE(popup->IsShowed()) << "the card offers the video again";
 }
 
 TEST_F(LobbyScreensTest, AWatchedVideoOpensTheCityAndItsCardShowsItAtOnce) {

@@ -87,10 +87,10 @@ void ScreenPopupAddMoney::OnShow() {
 
 void ScreenPopupAddMoney::GetMoney() {
     const int amount = _addMoney;
+    Close();
     AdmobController::Instance()->ShowRewardedVideo({}, [amount] {
         if (DataManager::IsAwake()) DataManager::Instance()->AddMoney(amount);
-    }, {}, {});
-    Close();
+    }, screens::ToastNoVideo, screens::ToastNoVideo);
 }
 
 void ScreenPopupAddMoney::Close() {

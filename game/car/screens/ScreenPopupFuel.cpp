@@ -157,18 +157,18 @@ void ScreenPopupFuel::GetFuelMoney() {
 
 void ScreenPopupFuel::GetFuelAds() {
     Ref<ScreenPopupFuel> self(this);
+    Close();
     AdmobController::Instance()->ShowRewardedVideo({}, [self] {
         if (self) self->AddFuel();
-    }, {}, {});
-    Close();
+    }, screens::ToastNoVideo, screens::ToastNoVideo);
 }
 
 void ScreenPopupFuel::GetMoney() {
     const int cost = _cost;
+    Close();
     AdmobController::Instance()->ShowRewardedVideo({}, [cost] {
         if (DataManager::IsAwake()) DataManager::Instance()->AddMoney(cost);
-    }, {}, {});
-    Close();
+    }, screens::ToastNoVideo, screens::ToastNoVideo);
 }
 
 void ScreenPopupFuel::AddFuel() {

@@ -1,5 +1,7 @@
 #include "game/missions/screens/ScreenParts.h"
 
+#include "game/gui/CustomToast.h"
+
 #include "game/core/SoundBridge.h"
 #include "game/gui/VUIAnimator.h"
 #include "game/localization/DTextSource.h"
@@ -74,6 +76,15 @@ ui::Label* CreateFigure(Transform& parent, const std::string& name, const std::s
     label->SetBold(true);
     label->SetShadow(ui::Rgba(0x00000080), {0.0f, 4.0f});
     return label;
+}
+
+void ToastNoVideo() {
+    const std::string message = Text("no_video");
+    if (CustomToast* toast = engine::FindObjectOfType<CustomToast>()) {
+        toast->Show(message);
+    } else {
+        Log::Warning("No toast in the scene to say: " + message);
+    }
 }
 
 void FitOneLine(ui::Label& label, float minSize, float maxSize) {

@@ -42,6 +42,10 @@ GameObject* CreatePill(Transform& parent, const std::string& name, glm::vec2 anc
 ui::Label* CreateFigure(Transform& parent, const std::string& name, const std::string& text, float size,
                         const ui::Color& color, ui::TextAlignment alignment);
 
+// Tells the player, with the scene's toast, that no video could be shown (a rewarded offer
+// whose video failed or was skipped).
+void ToastNoVideo();
+
 // One line, shrunk to fit its rectangle between the sizes (long translations stay inside).
 void FitOneLine(ui::Label& label, float minSize, float maxSize);
 

@@ -151,14 +151,12 @@ void ScreenPopupUnlockLocation::Grant(TypeLocationEnum location, const Action& u
     }
 }
 
+// The offer closes and the toast says why: a popup left open over nothing to watch only
+// dims the screen.
 void ScreenPopupUnlockLocation::OnVideoNotShown() {
     _waitingForVideo = false;
-    const std::string message = Text(kNoVideoKey);
-    if (CustomToast* toast = engine::FindObjectOfType<CustomToast>()) {
-        toast->Show(message);
-    } else {
-        Log::Warning("No toast in the scene to say: " + message);
-    }
+    if (IsShowed() && GUIController::IsAwake()) GUIController::Instance()->HideScreen(*this);
+    screens::ToastNoVideo();
 }
 
 void ScreenPopupUnlockLocation::Close() {
