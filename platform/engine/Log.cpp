@@ -23,13 +23,14 @@ LogState& State() {
     return state;
 }
 
-// On a terminal the game's <color=#RRGGBB> tags become 24-bit ANSI colours.
-std::string ForConsole(std::string_view message, bool tty) {
+}  // namespace
+
+std::string Log::ForConsole(std::string_view message, bool tty) {
     static const std::regex open("<color=#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})>");
     static const std::regex close("</color>");
     std::string text(message);
     if (text.find("<color") == std::string::npos) return text;
-    if (!tty) return text;
+    if (!tty) return std::regex_replace(std::regex_replace(text, open, ""), close, "");
     std::string out;
     std::smatch m;
     std::string rest = text;
@@ -44,12 +45,14 @@ std::string ForConsole(std::string_view message, bool tty) {
     return std::regex_replace(out, close, "\x1b[0m");
 }
 
+namespace {
+
 void WriteConsole(const LogEntry& entry) {
     static const bool tty = isatty(fileno(stderr)) != 0;
     const char* prefix = entry.level == LogLevel::Error     ? "[error] "
                          : entry.level == LogLevel::Warning ? "[warning] "
                                                             : "";
-    const std::string text = ForConsole(entry.message, tty);
+    const std::string text = Log::ForConsole(entry.message, tty);
     std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
 }
 

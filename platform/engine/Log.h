@@ -59,6 +59,9 @@ public:
     static void SetConsoleEnabled(bool enabled);
     // Only entries at or above this level reach the console (sinks get everything).
     static void SetConsoleLevel(LogLevel level);
+    // A message as the console shows it: on a terminal the <color=#RRGGBB> tags become ANSI
+    // colours; anywhere else (a file, a pipe) they are left out.
+    static std::string ForConsole(std::string_view message, bool terminal);
 };
 
 // Adds a memory sink for the lifetime of the object.

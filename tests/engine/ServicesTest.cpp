@@ -124,6 +124,23 @@ TEST_F(ServicesTest, LogSwitchSilencesEverySink) {
     EXPECT_EQ(LogCount("after"), 1);
 }
 
+// Colour tags become colours on a terminal and are left out of files and pipes.
+TEST(LogConsole, ColourTagsOnlyReachATerminalAsColours) {
+    struct Case {
+        const char* message;
+        bool terminal;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"<color=#00FF00>Finish Success</color>", false, "Finish Success"},
+        {"<color=#00FF00>Finish Success</color>", true, "\x1b[38;2;0;255;0mFinish Success\x1b[0m"},
+        {"S=<color=#FFEB04>0</color> of <color=#ff0000>3</color>", false, "S=0 of 3"},
+        {"plain <color=red> text", false, "plain <color=red> text"},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Log::ForConsole(c.message, c.terminal), c.shown) << c.message;
+}
+
 TEST_F(ServicesTest, BrokenConfigRecordIsReportedWithItsFile) {
     Resources::SetDataRoot(Dir().Path());
     std::filesystem::create_directories(Dir() / "config");
