@@ -1,7 +1,9 @@
 #include "game/car/CarController.h"
 
+#include "game/car/CarRecovery.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/navigation/NavigationController.h"
 
 namespace game {
 
@@ -79,6 +81,12 @@ CarView* CarController::SpawnCar(Transform& spawnTransform, TypeModeEnum typeMod
         }
     }
     if (NosCarSystem* nos = view->GetNosCarSystem()) nos->Init(physics);
+    // Back on the road when it has tipped over or got stuck.
+    CarRecovery* recovery = go->GetComponent<CarRecovery>();
+    if (!recovery) recovery = go->AddComponent<CarRecovery>();
+    recovery->navigation = navigation;
+    recovery->groundProbe = groundProbe;
+    recovery->onPlaced = followCar;
     if (onCarSpawned) onCarSpawned(*view);
     if (physics) physics->SetHandbrakeHold(true);
     return view;

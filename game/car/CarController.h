@@ -16,6 +16,8 @@
 
 namespace game {
 
+class NavigationController;
+
 class CarController : public Component, public IChangeStateGame {
 public:
     void Init(std::shared_ptr<const CarsConfig> carsConfig, std::shared_ptr<const ColorConfig> colorConfig);
@@ -39,6 +41,8 @@ public:
     std::function<void(Transform& car)> followCar;
     // Tells the race screen to read its speed from the new car.
     std::function<void(CarView& car)> onCarSpawned;
+    // The road graph a car that has tipped over or got stuck is put back onto.
+    Ref<NavigationController> navigation;
 
 private:
     std::shared_ptr<const CarsConfig> _carsConfig;

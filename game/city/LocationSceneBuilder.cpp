@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -163,6 +164,7 @@ public:
     void FinishGround();
     void BuildBuildings(GameObject* world);
     void BuildFurniture(GameObject* world);
+    void BuildBoundary(GameObject* world);
     void BuildPoints(GameObject* root);
     void BuildTraffic(GameObject* root);
     void BuildMissions(GameObject* root);
@@ -224,6 +226,7 @@ void Builder::Run() {
         BuildBuildings(world);
         BuildFurniture(world);
     }
+    if (ps) BuildBoundary(world);
     BuildPoints(root);
     BuildTraffic(root);
     BuildMissions(root);
@@ -375,6 +378,67 @@ void Builder::BuildFurniture(GameObject* world) {
                 AddBox(go, s.center, s.size);
             }
         }
+    }
+}
+
+void Builder::BuildBoundary(GameObject* world) {
+    // The outermost road edges (junctions included), and the heights the roads and the ground
+    // reach, so the walls stand from below the lowest point to well above the highest.
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    float bottom = 0.0f, top = 0.0f;
+    const auto take = [&](const glm::vec3& p, float reach) {
+        if (!Finite(p) || !std::isfinite(reach)) return;
+        lo = glm::min(lo, Flat(p) - glm::vec2(reach));
+        hi = glm::max(hi, Flat(p) + glm::vec2(reach));
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    };
+    for (const RoadData& r : city.roads) {
+        const float reach = 0.5f * std::max(r.width, 0.0f) + std::max(r.pavement, 0.0f);
+        for (const glm::vec3& p : r.points) take(p, reach);
+    }
+    for (const IntersectionData& x : city.intersections) take(x.position, std::max(x.radius, 0.0f));
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) return;
+    if (const std::optional<HeightField>& field = city.ground.heightField; field && !field->heights.empty()) {
+        const auto [low, high] = std::minmax_element(field->heights.begin(), field->heights.end());
+        bottom = std::min(bottom, *low);
+        top = std::max(top, *high);
+    }
+    lo -= glm::vec2(options.boundaryMargin);
+    hi += glm::vec2(options.boundaryMargin);
+    // Never past the ground's own edge: the car would leave the ground before reaching them.
+    const GroundData& g = city.ground;
+    if (g.min.x < g.max.x && g.min.y < g.max.y) {
+        lo = glm::clamp(lo, g.min + glm::vec2(1.0f), g.max - glm::vec2(1.0f));
+        hi = glm::clamp(hi, g.min + glm::vec2(1.0f), g.max - glm::vec2(1.0f));
+    }
+    out.boundaryMin = lo;
+    out.boundaryMax = hi;
+
+    // Thick, vertical and slippery: a car at full speed stops against them, slides along
+    // rather than climbing, and does not bounce back.
+    constexpr float kThickness = 20.0f;
+    const float y0 = bottom - 20.0f, y1 = top + 60.0f;
+    const float midY = 0.5f * (y0 + y1), height = y1 - y0;
+    const glm::vec2 mid = 0.5f * (lo + hi), span = hi - lo + glm::vec2(2.0f * kThickness);
+    GameObject* boundary = Make("Boundary", world);
+    out.boundary = boundary;
+    struct Side {
+        const char* name;
+        glm::vec3 center;
+        glm::vec3 size;
+    };
+    const Side sides[] = {
+        {"Boundary West", {lo.x - 0.5f * kThickness, midY, mid.y}, {kThickness, height, span.y}},
+        {"Boundary East", {hi.x + 0.5f * kThickness, midY, mid.y}, {kThickness, height, span.y}},
+        {"Boundary South", {mid.x, midY, lo.y - 0.5f * kThickness}, {span.x, height, kThickness}},
+        {"Boundary North", {mid.x, midY, hi.y + 0.5f * kThickness}, {span.x, height, kThickness}},
+    };
+    for (const Side& side : sides) {
+        GameObject* go = Point(side.name, boundary, side.center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        physics::BoxCollider* box = AddBox(go, glm::vec3(0.0f), side.size);
+        box->friction = 0.05f;
+        box->bounciness = 0.0f;
     }
 }
 

@@ -9,6 +9,9 @@
 //       "Furniture"            lamps, trees, benches, ... (box colliders on the big ones), drawn
 //                              on the render layer CityLayers::RenderDetail only
 //       "Barriers"             box colliders along walls, quays, guard rails, canopy pillars
+//       "Boundary"             four unseen walls a little beyond the outermost roads: the
+//                              city ends there (object layer 0, so the chase camera and the
+//                              spawn probes do not see them; cars do)
 //     "StartPoints", "CoinPoints", "ParkingPoints", "NitroPoints", "FuelZones"
 //                              one child per point: its position, turned to its heading
 //     "NavPoints"              NavPoint objects "NavPoint <id>" with their links
@@ -50,6 +53,7 @@ struct LocationBuildOptions {
     bool setEnvironment = true;  // hand the city's sun, fog and sky to the renderer
     float chunkSize = 256.0f;    // metres per ground chunk (one mesh, one collider each)
     float outskirts = 400.0f;    // ground drawn beyond the boundary wall
+    float boundaryMargin = 25.0f;  // open ground between the outermost road edge and the unseen walls
 };
 
 struct LocationBuildReport {
@@ -81,6 +85,10 @@ struct MissionObjects {
 struct LocationSceneObjects {
     Ref<GameObject> root;
     Ref<GameObject> world;
+    Ref<GameObject> boundary;  // the unseen walls, one child per side; none without roads or colliders
+    // Where their inside faces stand (x, z).
+    glm::vec2 boundaryMin{0.0f};
+    glm::vec2 boundaryMax{0.0f};
     Ref<GameObject> startPoints;
     Ref<GameObject> coinPoints;
     Ref<GameObject> parkingPoints;

@@ -167,6 +167,7 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
     if (GameObject* navRoot = built.navPointsRoot.Get()) navRoot->GetTransform().SetParent(&navigationObject->GetTransform(), true);
     auto* navigation = navigationObject->AddComponent<NavigationController>();
     navigation->Init(navPoints);
+    carController->navigation = navigation;  // a tipped or stuck car is put back onto its lanes
     auto* experience = GameObject::Create("ExperienceController", &controllers->GetTransform())->AddComponent<ExperienceController>();
     auto* quests = GameObject::Create("DailyQuestManager", &controllers->GetTransform())->AddComponent<DailyQuestManager>();
     // Progress reports: a level gained and a race won count for the daily quests; a race won

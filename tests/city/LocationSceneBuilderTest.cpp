@@ -139,6 +139,19 @@ TEST_P(CommittedCity, BuildsEveryPointOnTheRoadWithTrafficOnTheRight) {
     }
     EXPECT_EQ(off, 0) << "of " << points.size() << " points";
 
+    // All of them can be reached: the unseen walls at the city's end stand beyond every one.
+    ASSERT_TRUE(city.boundary);
+    int outside = 0;
+    for (const auto& [what, t] : points) {
+        const glm::vec2 p = game::citymesh::Flat(t->Position());
+        if (glm::all(glm::greaterThan(p, city.boundaryMin + glm::vec2(5.0f))) &&
+            glm::all(glm::lessThan(p, city.boundaryMax - glm::vec2(5.0f)))) {
+            continue;
+        }
+        if (++outside <= 5) ADD_FAILURE() << what << " " << t->GetGameObject().Name() << " is by or beyond the city's end";
+    }
+    EXPECT_EQ(outside, 0);
+
     // Two-way roads carry their navigation chains on the right of travel, in our axes: facing +Z,
     // right is +X.
     LocationData mirrored = *data;

@@ -114,10 +114,16 @@ glm::vec3 CornerPath(float s) {
     return {radius + (s - straight - arc), 0.0f, straight + radius};
 }
 
-// The gamepad's stick as a human would hold it to get `steer` out of its dead zone.
+// The gamepad's stick as a human would hold it to get `steer` out of it.
 float StickFor(float steer) {
-    if (std::fabs(steer) < 1e-3f) return 0.0f;
-    return std::copysign(0.12f + 0.88f * std::min(std::fabs(steer), 1.0f), steer);
+    const float wanted = std::min(std::fabs(steer), 1.0f);
+    if (wanted < 1e-3f) return 0.0f;
+    float lo = 0.0f, hi = 1.0f;
+    for (int i = 0; i < 30; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (PlayerCarController::StickResponse(mid) < wanted ? lo : hi) = mid;
+    }
+    return std::copysign(hi, steer);
 }
 
 TEST_F(Driving, TakesANinetyDegreeCityCornerAtModerateSpeedWithoutRollingOver) {

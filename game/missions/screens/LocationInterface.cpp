@@ -1,7 +1,9 @@
 #include "game/missions/screens/LocationInterface.h"
 
 #include "game/car/CarController.h"
+#include "game/car/CarRecovery.h"
 #include "game/car/CarView.h"
+#include "game/car/screens/RecoveryFade.h"
 #include "game/car/screens/ScreenPopupAddMoney.h"
 #include "game/car/screens/ScreenPopupFuel.h"
 #include "game/city/CityController.h"
@@ -33,6 +35,7 @@ LocationInterface BuildLocationInterface() {
     gui->screensRoot = &canvas->GetGameObject();
     out.gui = gui;
     out.hud = ScreenGame::Build(root);
+    RecoveryFade::Build(root);  // over the HUD, under every other screen
     out.startRace = ScreenStartRace::Build(root);
     out.pause = ScreenPause::Build(root);
     out.win = ScreenWin::Build(root);
@@ -60,10 +63,18 @@ LocationInterface BuildLocationInterface() {
 
 void ConnectLocationInterface(const LocationInterface& screens, CarController& cars, CityController* city) {
     Ref<ScreenGame> hud(screens.hud);
+    Transform* canvas = screens.hud ? screens.hud->GetTransform().Parent() : nullptr;
+    Transform* fadeObject = canvas ? canvas->Find("RecoveryFade") : nullptr;
+    Ref<RecoveryFade> fade(fadeObject ? fadeObject->GetGameObject().GetComponent<RecoveryFade>() : nullptr);
     auto previous = cars.onCarSpawned;
-    cars.onCarSpawned = [previous, hud](CarView& car) {
+    cars.onCarSpawned = [previous, hud, fade](CarView& car) {
         if (previous) previous(car);
         if (ScreenGame* h = hud.Get()) h->InitSpeed(car);
+        if (auto* recovery = car.GetComponent<CarRecovery>()) {
+            recovery->onFade = [fade](float darkness) {
+                if (RecoveryFade* f = fade.Get()) f->SetDarkness(darkness);
+            };
+        }
         if (FuelCarSystem* fuel = car.GetFuelCarSystem()) {
             fuel->showRefillOffer = [](FuelCarSystem& system) {
                 Ref<FuelCarSystem> ref(&system);
