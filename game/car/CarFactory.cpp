@@ -1,9 +1,11 @@
 #include "game/car/CarFactory.h"
 
+#include "game/car/CarEffects.h"
 #include "game/car/CarView.h"
 #include "game/car/PlayerCarPhysics.h"
 #include "game/missions/ProgressTracker.h"
 #include "game/missions/Statistics.h"
+#include "platform/render/CarModel.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shapes.h"
 #include "platform/vehicle/CarRig.h"
@@ -32,6 +34,10 @@ vehicle::CarSpec SpecOf(const CarMainParameters& car) {
 }
 
 namespace {
+
+// Every drive starts with a full nitro bottle, so the key does something from the first
+// second; the bottles in the city top it up.
+constexpr float kStartNitro = 100.0f;
 
 render::CarShape ShapeOf(const CarBodyShape& b) {
     render::CarShape s;
@@ -71,6 +77,10 @@ void BuildPlayerCar(GameObject& root, const std::shared_ptr<const CarMainParamet
     view->_nosCarSystem = root.AddComponent<NosCarSystem>();
     view->_progressTracker = root.AddComponent<ProgressTracker>();
     view->_statistics = root.AddComponent<Statistics>();
+    auto* effects = root.AddComponent<CarEffects>();
+    effects->car = rig.car;
+    effects->AddFlames(render::ExhaustPoints(*options.shape));
+    if (rig.car) rig.car->AddNitro(kStartNitro);
 
     // The map icon: an arrow seen only by the map camera, also the point the ground is
     // searched from when the car is placed.

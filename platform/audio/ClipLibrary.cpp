@@ -41,6 +41,7 @@ constexpr std::array kRecipes{
     Recipe{clips::kGo, false, Keep::Always, &recipes::Go, nullptr},
     Recipe{clips::kFuel, false, Keep::Always, &recipes::FuelGlug, nullptr},
     Recipe{clips::kNitro, false, Keep::Always, &recipes::NitroWhoosh, nullptr},
+    Recipe{clips::kNitroBurn, true, Keep::Always, &recipes::NitroBurn, nullptr},
     Recipe{clips::kCrash, false, Keep::Always, &recipes::CrashThud, nullptr},
     Recipe{clips::kWin, false, Keep::Always, &recipes::WinJingle, nullptr},
     Recipe{clips::kFail, false, Keep::Always, &recipes::FailSting, nullptr},

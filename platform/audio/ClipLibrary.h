@@ -2,7 +2,7 @@
 // The game's sounds and music, synthesized in code the first time each is asked for and kept
 // as 16-bit samples: effects for the rest of the run, a music track for as long as anybody
 // (a playing voice, a caller) holds it, after which asking again makes it again, sample for
-// sample the same. Every name below is a clip; the *Music and kEngine clips loop
+// sample the same. Every name below is a clip; the *Music, kEngine and kNitroBurn clips loop
 // seamlessly, the engine hum is meant to be played with PlayLoop and its pitch following the
 // revolutions (pitch 1 is idle).
 //
@@ -31,6 +31,7 @@ inline constexpr const char* kCountdown = "countdown";
 inline constexpr const char* kGo = "go";
 inline constexpr const char* kFuel = "fuel";
 inline constexpr const char* kNitro = "nitro";
+inline constexpr const char* kNitroBurn = "nitro_burn";
 inline constexpr const char* kCrash = "crash";
 inline constexpr const char* kWin = "win";
 inline constexpr const char* kFail = "fail";

@@ -14,6 +14,7 @@ std::vector<float> CountdownBeep();
 std::vector<float> Go();
 std::vector<float> FuelGlug();
 std::vector<float> NitroWhoosh();
+std::vector<float> NitroBurn();
 std::vector<float> CrashThud();
 std::vector<float> WinJingle();
 std::vector<float> FailSting();

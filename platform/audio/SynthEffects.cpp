@@ -149,6 +149,50 @@ std::vector<float> NitroWhoosh() {
     return Finish(std::move(out), 0.6f);
 }
 
+std::vector<float> NitroBurn() {
+    // A second of roar that loops: rumble, a hiss and the buzz of the burn, made a little
+    // longer and cross-faded over its own start so the seam cannot be heard. Every periodic
+    // part runs whole cycles per second.
+    constexpr int kLength = static_cast<int>(kRate);
+    constexpr int kOverlap = kLength / 5;
+    std::vector<float> raw(static_cast<std::size_t>(kLength + kOverlap), 0.0f);
+    Noise noise(61);
+    BandPass hiss;
+    LowPass rumble1(160.0f);
+    LowPass rumble2(160.0f);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const float n = noise.Next();
+        raw[i] = 0.45f * hiss.Process(n, 2200.0f, 0.8f) + 5.0f * rumble2.Process(rumble1.Process(n));
+    }
+    std::vector<float> out(static_cast<std::size_t>(kLength), 0.0f);
+    for (int i = 0; i < kLength; ++i) {
+        float s = raw[static_cast<std::size_t>(i)];
+        if (i < kOverlap) {
+            // Equal power: the two noises are unrelated.
+            const float w = 0.25f * static_cast<float>(i) / static_cast<float>(kOverlap);
+            s = s * Sine(w) + raw[static_cast<std::size_t>(i + kLength)] * Sine(w + 0.25f);
+        }
+        const float t = static_cast<float>(i) / kRate;
+        const float buzz = 0.5f * Sine(70.0f * t) + 0.3f * Sine(140.0f * t) + 0.15f * Sine(210.0f * t);
+        const float flutter = 1.0f + 0.18f * Sine(9.0f * t) + 0.1f * Sine(14.0f * t + 0.3f);
+        out[static_cast<std::size_t>(i)] = std::tanh(1.2f * (s + 0.35f * buzz) * flutter);
+    }
+    Normalize(out, 0.6f);
+    // Start where the wave crosses zero, so the first and last samples are quiet; a turn of a
+    // loop changes nothing else.
+    std::size_t start = 1;
+    float quietest = 2.0f;
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        const float q = std::abs(out[i]) + std::abs(out[i - 1]);
+        if (q < quietest) {
+            quietest = q;
+            start = i;
+        }
+    }
+    std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+    return out;
+}
+
 std::vector<float> CrashThud() {
     auto out = Buffer(0.8f);
     Noise noise(53);

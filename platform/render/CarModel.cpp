@@ -40,6 +40,18 @@ float Interpolate(const std::vector<glm::vec2>& points, float x) {
     return points.back().y;
 }
 
+// The tail pipes: how far they stick out behind the body and their cross-section.
+constexpr float kPipeOut = 0.06f;
+constexpr float kPipeIn = 0.12f;
+constexpr float kPipeHalfWidth = 0.045f;
+constexpr float kPipeHalfHeight = 0.035f;
+
+glm::vec3 ExhaustPoint(const CarShape& s, float side) {
+    // Level with the lower edge of the rear face, so the pipe shows below the bumper.
+    const float tailBottom = s.groundClearance + 0.07f;
+    return {side * 0.275f * s.width, tailBottom, -0.5f * s.length - kPipeOut};
+}
+
 class CarBuilder {
 public:
     explicit CarBuilder(const CarShape& shape) : _s(shape) {
@@ -279,7 +291,25 @@ private:
             const float x = side * (w + 0.01f);
             b.AddQuad({x, y0, sillRear}, {x, y0, sillFront}, {x, y1, sillFront}, {x, y1, sillRear}, {side, 0, 0});
         }
+        for (const float side : {-1.0f, 1.0f}) AddPipe(b, ExhaustPoint(_s, side));
         return b.Build();
+    }
+
+    // A short square pipe running forward from its open end `end`, dark inside.
+    static void AddPipe(MeshBuilder& b, const glm::vec3& end) {
+        const float x0 = end.x - kPipeHalfWidth;
+        const float x1 = end.x + kPipeHalfWidth;
+        const float y0 = end.y - kPipeHalfHeight;
+        const float y1 = end.y + kPipeHalfHeight;
+        const float z0 = end.z;
+        const float z1 = end.z + kPipeOut + kPipeIn;
+        b.SetColor({0.55f, 0.56f, 0.58f, 1.0f});
+        b.AddQuad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, {0, 1, 0});
+        b.AddQuad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, {0, -1, 0});
+        b.AddQuad({x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}, {-1, 0, 0});
+        b.AddQuad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {1, 0, 0});
+        b.SetColor({0.03f, 0.03f, 0.03f, 1.0f});
+        b.AddQuad({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}, {0, 0, -1});
     }
 
     CarShape _s;
@@ -295,5 +325,9 @@ private:
 }  // namespace
 
 CarModelData BuildCarModel(const CarShape& shape) { return CarBuilder(shape).Build(); }
+
+std::array<glm::vec3, 2> ExhaustPoints(const CarShape& shape) {
+    return {ExhaustPoint(shape, -1.0f), ExhaustPoint(shape, 1.0f)};
+}
 
 }  // namespace render

@@ -42,4 +42,8 @@ struct CarModelData {
 
 CarModelData BuildCarModel(const CarShape& shape);
 
+// The open ends of the two tail pipes under the rear bumper (left, then right), where the
+// exhaust leaves the car; the model draws the pipes there.
+std::array<glm::vec3, 2> ExhaustPoints(const CarShape& shape);
+
 }  // namespace render

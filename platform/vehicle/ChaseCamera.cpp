@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 float Follow(float sharpness, float dt) { return 1.0f - std::exp(-std::max(sharpness, 0.0f) * dt); }
+
+constexpr float kTwoPi = 6.28318530718f;
 
 }  // namespace
 
@@ -37,6 +41,24 @@ void ChaseCamera::SetView(ChaseView view) {
 
 void ChaseCamera::SwitchView() { SetView(static_cast<ChaseView>((static_cast<int>(_view) + 1) % 3)); }
 
+void ChaseCamera::Shake(float strength) { _shake = std::max(_shake, std::clamp(strength, 0.0f, 1.0f)); }
+
+void ChaseCamera::ApplyShake(float dt) {
+    if (_shake <= 0.0f) return;
+    _shakeClock += dt;
+    // Squared, so the jolt fades out softly rather than stopping dead.
+    const float amount = _shake * _shake;
+    _shake = shakeTime > 0.0f ? std::max(0.0f, _shake - dt / shakeTime) : 0.0f;
+    engine::Transform& self = GetTransform();
+    // Unrelated frequencies: the camera rattles rather than swings.
+    const float t = _shakeClock;
+    const glm::vec3 offset = self.Right() * (shakeDistance * amount * std::sin(kTwoPi * 17.0f * t)) +
+                             self.Up() * (shakeDistance * amount * std::sin(kTwoPi * 23.0f * t + 1.3f));
+    const float roll = glm::radians(shakeRoll * amount * std::sin(kTwoPi * 13.0f * t + 0.7f));
+    self.SetPositionAndRotation(self.Position() + offset,
+                                self.Rotation() * glm::angleAxis(roll, glm::vec3(0.0f, 0.0f, 1.0f)));
+}
+
 void ChaseCamera::LateUpdate() {
     engine::Transform* target = Target();
     if (!target) return;
@@ -45,10 +67,12 @@ void ChaseCamera::LateUpdate() {
     const physics::Rigidbody* body = target->GetGameObject().GetComponent<physics::Rigidbody>();
     engine::Transform& self = GetTransform();
 
+    const float nitroWanted = car && car->IsNitroActive() ? nitroFieldOfView : 0.0f;
+    _nitroFov += (nitroWanted - _nitroFov) * Follow(nitroFovSharpness, dt);
     if (auto* camera = GetGameObject().GetComponent<render::CameraComponent>()) {
         const float top = car ? std::max(car->MaxSpeed(), 1.0f) : 1.0f;
         const float pace = car ? std::clamp(car->Speed() / top, 0.0f, 1.0f) : 0.0f;
-        camera->camera.fieldOfView = fieldOfView + speedFieldOfView * pace;
+        camera->camera.fieldOfView = fieldOfView + speedFieldOfView * pace + _nitroFov;
     }
 
     if (_view == ChaseView::Bonnet) {
@@ -56,6 +80,7 @@ void ChaseCamera::LateUpdate() {
         const float z = car ? 0.1f * car->Spec().length : 0.4f;
         self.SetPositionAndRotation(target->TransformPoint({0.0f, h, z}), target->Rotation());
         _snap = true;  // leaving the bonnet starts behind the car again
+        ApplyShake(dt);
         return;
     }
 
@@ -89,6 +114,7 @@ void ChaseCamera::LateUpdate() {
     }
     self.SetPosition(placed);
     self.LookAt(pivot + _heading * 2.0f);
+    ApplyShake(dt);
 }
 
 }  // namespace vehicle
