@@ -65,6 +65,10 @@ void ZarvicGame::DriveWithoutMission() {
     cars->SpawnCar(start->GetTransform(), GameManager::Instance()->TypeMode());
     StartRace();
     PlayMainMusic();
+    // No task runs the loading cover here: it just runs out and goes.
+    if (GUIController::IsAwake()) {
+        if (ScreenFakeLoading* cover = GUIController::Instance()->FoundScreen<ScreenFakeLoading>()) cover->Init({});
+    }
 }
 
 void ZarvicGame::StartRace() {

@@ -60,7 +60,7 @@ GUIController* BuildMenuInterface(MainMenuGame* root) {
     add(ScreenPopupAddMoney::Build(parent));
     add(ScreenPopupNewRank::Build(parent));
     add(ScreenPopupQuit::Build(parent));
-    add(ScreenFakeLoading::Build(parent));
+    add(ScreenFakeLoading::Build(parent, true));  // no bare frame before the root starts
     CustomToast::Build(parent);
     if (LocationController* locations = root ? root->GetLocationController() : nullptr) {
         Ref<ScreenLobbyFreeRide> freeRideRef(freeRide);

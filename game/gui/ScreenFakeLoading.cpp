@@ -11,7 +11,7 @@
 
 namespace game {
 
-ScreenFakeLoading* ScreenFakeLoading::Build(Transform& parent) {
+ScreenFakeLoading* ScreenFakeLoading::Build(Transform& parent, bool covering) {
     GameObject* go = ui::CreateUiObject("ScreenFakeLoading", &parent);
     ui::RectTransform::Of(*go)->StretchFill();
     ui::Image* back = ui::CreateImage(go->GetTransform(), "Back", "white", ui::Rgb(0x1B2A47));
@@ -29,7 +29,7 @@ ScreenFakeLoading* ScreenFakeLoading::Build(Transform& parent) {
     auto* screen = go->AddComponent<ScreenFakeLoading>();
     screen->guiLayer = ScreenLayer::Message;
     screen->_progressSlider = bar;
-    go->SetActive(false);
+    go->SetActive(covering);
     return screen;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/gui/GUIController.h"
+#include "game/gui/ScreenFakeLoading.h"
 #include "game/gui/ScreenSetting.h"
 #include "game/missions/screens/ScreenPause.h"
 #include "platform/ui/Button.h"
@@ -119,6 +120,7 @@ TEST_F(RaceScreensTest, FailScreenFadesItsButtonsIn) {
 // The settings opened from the pause panel come over it, and Escape walks back one at a time:
 // settings, then the pause panel (the race goes on), with the car's arrows freed again.
 TEST_F(RaceScreensTest, SettingsFromThePauseComeOverItAndEscapeWalksBack) {
+    ui.gui->HideScreen<ScreenFakeLoading>();  // the task's start would have run the cover
     gm->SetStateGame(StateGameEnum::Game);
     Frames(2);
     PressKey(engine::Key::Escape);

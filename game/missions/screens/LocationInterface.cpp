@@ -44,7 +44,7 @@ LocationInterface BuildLocationInterface() {
     out.addMoneyPopup = ScreenPopupAddMoney::Build(root);
     ScreenSetting* settings = ScreenSetting::Build(root);
     // The cover of the first moments: the task's start runs it and then the countdown.
-    ScreenFakeLoading* cover = ScreenFakeLoading::Build(root);
+    ScreenFakeLoading* cover = ScreenFakeLoading::Build(root, true);
     for (GUIScreen* s : std::initializer_list<GUIScreen*>{out.hud, out.startRace, out.pause, out.win, out.fail,
                                                           out.fuelPopup, out.addMoneyPopup, settings, cover}) {
         gui->currentScreens.emplace_back(s);
