@@ -18,6 +18,7 @@ namespace ui {
 class Button;
 class CanvasGroup;
 class Label;
+class EventSystem;
 class Selectable;
 }  // namespace ui
 
@@ -93,6 +94,7 @@ private:
     int PagingInput();
     void SetTitleShown(bool shown);
     void FocusAfterChange();
+    void TakePendingFocus(ui::EventSystem& events);
 
     int _countPage = 0;
     int _currentPage = 0;
@@ -100,6 +102,8 @@ private:
     bool _wired = false;
     Ref<ui::Selectable> _focusBefore;  // the focus at the end of the last frame
     int _stickDirection = 0;
+    Ref<ui::Selectable> _pendingFocus;
+    double _pendingFocusUntil = 0.0;
 };
 
 }  // namespace game
