@@ -28,6 +28,44 @@ std::vector<GameObject*> RouteList(Transform& start, const std::vector<Ref<GameO
     return list;
 }
 
+// Where a route taken from a moving car begins: a road point of the lane the car drives along
+// (the stretch between two points that runs the way the car faces and passes under it), so
+// that the route goes on ahead instead of turning round onto the other side of the street; the
+// car's own position, snapped as usual, when it is on no such lane.
+glm::vec3 RouteStartAhead(NavigationController* nav, const Transform& car) {
+    const glm::vec3 position = car.Position();
+    if (!nav || !nav->GetNearPoint(position)) return position;  // also fills the point list
+    const glm::vec3 forward = car.Forward();
+    const glm::vec2 facing(forward.x, forward.z);
+    if (glm::length(facing) < 1e-3f) return position;
+    const glm::vec2 at(position.x, position.z);
+    const NavPoint* best = nullptr;
+    float bestSide = 4.0f;  // metres off the lane's centre line at most
+    for (const Ref<NavPoint>& ref : nav->navPoints) {
+        const NavPoint* point = ref.Get();
+        if (!point) continue;
+        const glm::vec3 a3 = point->GetTransform().Position();
+        const glm::vec2 a(a3.x, a3.z);
+        if (glm::length(at - a) > 150.0f) continue;
+        for (const Ref<NavPoint>& link : point->navLinks) {
+            const NavPoint* next = link.Get();
+            if (!next) continue;
+            const glm::vec3 b3 = next->GetTransform().Position();
+            const glm::vec2 run = glm::vec2(b3.x, b3.z) - a;
+            const float length = glm::length(run);
+            if (length < 1e-3f || glm::dot(run / length, glm::normalize(facing)) < 0.5f) continue;
+            const float along = glm::dot(at - a, run / length);
+            if (along < -2.0f || along > length + 2.0f) continue;
+            const float side = std::fabs(run.x * (at.y - a.y) - run.y * (at.x - a.x)) / length;
+            if (side < bestSide) {
+                bestSide = side;
+                best = along < 0.5f * length ? point : next;  // the nearer end, so the route runs under the car
+            }
+        }
+    }
+    return best ? best->GetTransform().Position() : position;
+}
+
 NavigationController* Navigation() { return ZarvicGame::Instance()->GetNavigationController(); }
 
 }  // namespace
@@ -151,7 +189,7 @@ void PointTask::OnStart() {
     ZarvicGame* root = ZarvicGame::Instance();
     CarController* cars = root->GetCarController();
     if (Transform* car = cars ? cars->CurrentCarTransform() : nullptr) {
-        start.SetPosition(FindSpawnPoint(car->Position()));
+        start.SetPosition(FindSpawnPoint(RouteStartAhead(Navigation(), *car)));
         if (!GetPathRace(start, _finishZone.Get(), _helpersPathList)) return;
     } else {
         glm::vec3 anchor{0.0f};

@@ -599,6 +599,28 @@ void PlaceTraffic(City& city, Rng& rng, double loopSize) {
 
 // ---------------------------------------------------------------------------------------------
 
+double MissionTargetSpeed(int location, int mission) {
+    // Missions where the rule leaves a player who is not perfect (the autopilot held to 85 % of
+    // the default car's top speed, a second's reaction at each checkpoint, in traffic) less
+    // than about eight seconds at some checkpoint on the slowest of ten traffic seeds, measured
+    // with zarvic_mission_limits (see docs/MISSION_LIMITS.md), and the first mission of all,
+    // which gives a newcomer at least fifteen: the speed that leaves that much at the slowest
+    // checkpoint. Traffic makes the times vary from run to run by a few seconds, hence the
+    // margin. Their slow legs turn round after a checkpoint reached from the other side of the
+    // street, wind up a hill, or meet traffic in the way.
+    struct Measured {
+        int location;
+        int mission;  // index in the location
+        double targetSpeed;
+    };
+    static const Measured kMeasured[] = {{1, 0, 10.5}, {1, 3, 12.4}, {2, 3, 12.0}, {2, 4, 11.9},
+                                         {2, 5, 10.6}, {4, 1, 8.1},  {4, 4, 14.0}, {4, 5, 13.5}};
+    for (const Measured& m : kMeasured) {
+        if (m.location == location && m.mission == mission) return m.targetSpeed;
+    }
+    return Round2(11.0 + 0.6 * mission + 0.3 * (location - 1));
+}
+
 void PlaceMissions(City& city, Rng& rng) {
     static const int kCheckpoints[6] = {2, 3, 3, 4, 5, 6};
     const LaneGraph& g = city.nav;
@@ -609,7 +631,7 @@ void PlaceMissions(City& city, Rng& rng) {
         Mission mission;
         mission.titleKey = "mission_loc" + std::to_string(loc) + "_" + std::to_string(m + 1) + "_title";
         mission.descriptionKey = "mission_loc" + std::to_string(loc) + "_" + std::to_string(m + 1) + "_desc";
-        mission.targetSpeed = Round2(11.0 + 0.6 * m + 0.3 * (loc - 1));
+        mission.targetSpeed = MissionTargetSpeed(loc, m);
         mission.reward = static_cast<int>(std::round((120.0 + 70.0 * m) * (1.0 + 0.45 * (loc - 1)) / 10.0)) * 10;
         mission.xp = static_cast<int>(std::round((40.0 + 22.0 * m) * (1.0 + 0.35 * (loc - 1)) / 5.0)) * 5;
         // A start away from the other missions' starts.

@@ -95,6 +95,9 @@ void AddBoundary(City& city);
 // The time limit rule: whole seconds, never less than the route at the target speed plus the
 // allowance for getting going.
 int TimeLimitFor(double routeLength, double targetSpeed, double startAllowance);
+// The speed (m/s) a career mission's limits are worked out for: 11 + 0.6 per mission + 0.3 per
+// city, lower where measured drives need it. `mission` is the index in the location.
+double MissionTargetSpeed(int location, int mission);
 constexpr double kStartAllowance = 5.0;
 
 }  // namespace citygen
