@@ -30,6 +30,8 @@ constexpr float kStandRadius = 2.3f;
 // The show models are scale models: the garage camera keeps 6 units from the stand, and a
 // full-size car would fill the picture between the screen's side panels.
 constexpr float kModelScale = 0.64f;
+// The polished disc round the stand.
+constexpr float kGlossRadius = 4.6f;
 // The camera circles a point a little below the stand's centre, so the car sits in the middle
 // of the picture between the top and bottom bars.
 constexpr glm::vec3 kCameraTarget{0.0f, -0.45f, 0.0f};
@@ -56,15 +58,19 @@ void Quad(render::MeshData& m, std::array<glm::vec3, 4> p, const glm::vec3& outw
 
 glm::vec3 OnCircle(float angle, float radius, float y) { return {std::sin(angle) * radius, y, std::cos(angle) * radius}; }
 
-// The polished floor: a disc of rings, lighter in the pool of light round the stand, darker
-// towards the wall, and a soft shadow under the car (an ellipse along the car, which always
-// stands at the same yaw). Its alpha lets the mirrored hall below show through.
-render::MeshData Floor() {
+// The floor, lighter in the pool of light round the stand and darker towards the wall. Round
+// the stand it is polished: see-through over the mirrored hall and car beneath it, with a soft
+// shadow under the car (an ellipse along the car, which always stands at the same yaw). The rest
+// is matte and opaque, so the mirrored hall under it costs next to nothing.
+render::MeshData Floor(bool polished) {
     render::MeshData m;
     std::vector<float> radii;
-    for (float r = 0.0f; r < 3.4f; r += 0.24f) radii.push_back(r);
-    for (float r : {3.6f, 4.2f}) radii.push_back(r);
-    for (float r : {5.2f, 6.2f, 7.6f, 9.4f, 12.0f, 15.5f, 19.0f, kHallRadius}) radii.push_back(r);
+    if (polished) {
+        for (float r = 0.0f; r < 3.4f; r += 0.24f) radii.push_back(r);
+        for (float r : {3.8f, kGlossRadius}) radii.push_back(r);
+    } else {
+        for (float r : {kGlossRadius, 5.2f, 6.2f, 7.6f, 9.4f, 12.0f, 15.5f, 19.0f, kHallRadius}) radii.push_back(r);
+    }
     constexpr int kSegments = 72;
     const float yaw = glm::radians(MenuBackdrop::kCarYaw);
     const auto color = [&](float angle, float radius) {
@@ -76,11 +82,12 @@ render::MeshData Floor() {
         const float a = 1.5f * kModelScale;
         const float b = 3.0f * kModelScale;
         const float e = std::sqrt((across / a) * (across / a) + (along / b) * (along / b));
-        const float shadow = std::pow(std::clamp(1.0f - e, 0.0f, 1.0f), 1.6f);
+        const float shadow = polished ? std::pow(std::clamp(1.0f - e, 0.0f, 1.0f), 1.6f) : 0.0f;
         const float pool = std::clamp(1.0f - radius / 11.0f, 0.0f, 1.0f);
         glm::vec3 rgb = glm::mix(glm::vec3(Rgb(0x141821)), glm::vec3(Rgb(0x323a4c)), pool * pool);
+        if (!polished) rgb *= 0.86f;  // what the polished part shows over the dark hall beneath
         rgb = glm::mix(rgb, glm::vec3(Rgb(0x040507)), shadow * 0.92f);
-        const float alpha = glm::mix(0.8f, 0.985f, shadow);
+        const float alpha = polished ? glm::mix(0.8f, 0.985f, shadow) : 1.0f;
         return glm::vec4(rgb, alpha);
     };
     for (std::size_t ring = 0; ring + 1 < radii.size(); ++ring) {
@@ -238,21 +245,37 @@ render::MeshData Washers() {
     return m;
 }
 
-// The joints of the floor's tiles, a shade lighter, in a square grid cut at the wall.
+// The joints of the matte floor's tiles, a shade lighter, in a square grid cut at the wall and
+// at the polished disc.
 render::MeshData Joints() {
     render::MeshData m;
     constexpr float kTile = 2.4f;
     constexpr float kHalf = 0.012f;
-    const glm::vec4 c = Rgb(0x2c3446);
+    const glm::vec4 c = Rgb(0x2a3243);
     const float reach = kHallRadius - 0.2f;
+    const float inner = kGlossRadius + 0.15f;
+    const auto line = [&](float u, float v0, float v1, bool alongZ) {
+        if (alongZ) {
+            Quad(m, {glm::vec3(u - kHalf, 0, v0), glm::vec3(u + kHalf, 0, v0), glm::vec3(u + kHalf, 0, v1), glm::vec3(u - kHalf, 0, v1)},
+                 {0, 1, 0}, {c, c, c, c});
+        } else {
+            Quad(m, {glm::vec3(v0, 0, u - kHalf), glm::vec3(v1, 0, u - kHalf), glm::vec3(v1, 0, u + kHalf), glm::vec3(v0, 0, u + kHalf)},
+                 {0, 1, 0}, {c, c, c, c});
+        }
+    };
     for (int i = -9; i <= 9; ++i) {
         const float u = static_cast<float>(i) * kTile + kTile * 0.5f;
         if (std::abs(u) >= reach) continue;
         const float v = std::sqrt(reach * reach - u * u);
-        Quad(m, {glm::vec3(u - kHalf, 0, -v), glm::vec3(u + kHalf, 0, -v), glm::vec3(u + kHalf, 0, v), glm::vec3(u - kHalf, 0, v)},
-             {0, 1, 0}, {c, c, c, c});
-        Quad(m, {glm::vec3(-v, 0, u - kHalf), glm::vec3(v, 0, u - kHalf), glm::vec3(v, 0, u + kHalf), glm::vec3(-v, 0, u + kHalf)},
-             {0, 1, 0}, {c, c, c, c});
+        for (const bool alongZ : {true, false}) {
+            if (std::abs(u) >= inner) {
+                line(u, -v, v, alongZ);
+            } else {
+                const float w = std::sqrt(inner * inner - u * u);
+                line(u, -v, -w, alongZ);
+                line(u, w, v, alongZ);
+            }
+        }
     }
     m.RecomputeBounds();
     return m;
@@ -426,7 +449,10 @@ void MenuBackdrop::Start() {
 void MenuBackdrop::BuildHall() {
     render::RenderSystem* rs = render::RenderSystem::Current();
     GameObject& root = GetGameObject();
-    const auto floor = rs->Mesh("garage_floor", [] { return Floor(); });
+    // The matte floor first: drawn before the mirrored hall, it hides most of it cheaply.
+    const auto floor = rs->Mesh("garage_floor", [] { return Floor(false); });
+    const auto gloss = rs->Mesh("garage_floor_polished", [] { return Floor(true); });
+    const auto rim = rs->Mesh("garage_floor_rim", [] { return FloorRing(kGlossRadius - 0.02f, kGlossRadius + 0.1f, 96, Rgb(0x3a4256)); });
     const auto wall = rs->Mesh("garage_wall", [] { return Wall(); });
     const auto ceiling = rs->Mesh("garage_ceiling", [] { return Ceiling(); });
     const auto lights = rs->Mesh("garage_lights", [] { return Lights(); });
@@ -435,18 +461,21 @@ void MenuBackdrop::BuildHall() {
     const auto stand = rs->Mesh("garage_stand_ring", [] { return FloorRing(kStandRadius, kStandRadius + 0.1f, 96, Rgb(0xff8a1f)); });
     const auto halo = rs->Mesh("garage_stand_halo", [] { return FloorRing(kStandRadius + 0.32f, kStandRadius + 0.35f, 96, Rgb(0xbfe2ff)); });
 
-    render::Material floorMaterial(glm::vec4(1.0f));
-    floorMaterial.SetBlend(render::BlendMode::Alpha);
-    // The floor is the one see-through surface: drawn after everything else, over the
-    // mirrored hall and car beneath it.
-    AddMesh(root, "Floor", floor, floorMaterial, false);
     const render::Material plain(glm::vec4(1.0f));
+    AddMesh(root, "Floor", floor, plain, true);
+    render::Material polished(glm::vec4(1.0f));
+    polished.SetBlend(render::BlendMode::Alpha);
+    // The one see-through surface: drawn after everything else, over the mirrored hall and car.
+    AddMesh(root, "PolishedFloor", gloss, polished, false);
+    AddMesh(root, "FloorRim", rim, plain, true, {0.0f, 0.002f, 0.0f});
     const render::Material glow = render::Material::Unlit(glm::vec4(1.0f));
+    AddMesh(root, "Wall", wall, plain, true);
+    AddMesh(root, "Ceiling", ceiling, plain, true);
+    // The lights mirror in the polished floor, under it: the dark wall and ceiling would show
+    // as little there and cost the software renderer a good part of a frame.
     for (const bool mirrored : {false, true}) {
         const glm::vec3 scale(1.0f, mirrored ? -1.0f : 1.0f, 1.0f);
         const std::string suffix = mirrored ? "Reflection" : "";
-        AddMesh(root, "Wall" + suffix, wall, plain, true, {}, scale);
-        AddMesh(root, "Ceiling" + suffix, ceiling, plain, true, {}, scale);
         AddMesh(root, "Lights" + suffix, lights, glow, true, {}, scale);
         AddMesh(root, "Washers" + suffix, washers, glow, true, {}, scale);
     }

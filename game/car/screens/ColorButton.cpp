@@ -53,7 +53,7 @@ ColorButton* ColorButton::Build(Transform& parent, const std::string& name) {
     padlock->SetRaycastTarget(false);
     padlock->GetRectTransform().PlaceAt(ui::Anchor::Top, {0, 27}, {42, 42});
     GameObject* price = ui::CreateUiObject("Price", &lock->GetTransform());
-    ui::RectTransform::Of(*price)->PlaceAt(ui::Anchor::Top, {0, kSize + 6.0f}, {kSize + 28.0f, 36});
+    ui::RectTransform::Of(*price)->PlaceAt(ui::Anchor::Top, {0, kSize + 6.0f}, {kSize + 14.0f, 36});
     ui::Image* coin = ui::CreateImage(price->GetTransform(), "Coin", "coin", ui::Theme::Gold);
     coin->SetRaycastTarget(false);
     coin->GetRectTransform().PlaceAt(ui::Anchor::Left, {2, 0}, {28, 28});
@@ -62,10 +62,10 @@ ColorButton* ColorButton::Build(Transform& parent, const std::string& name) {
     screens::FitOneLine(*cost, 18, 28);
     cost->GetRectTransform().StretchFill(34, 0, 0, 0);
     GameObject* reward = ui::CreateUiObject("DailyReward", &lock->GetTransform());
-    ui::RectTransform::Of(*reward)->PlaceAt(ui::Anchor::Top, {0, kSize + 6.0f}, {kSize + 28.0f, 36});
+    ui::RectTransform::Of(*reward)->PlaceAt(ui::Anchor::Top, {0, kSize + 6.0f}, {kSize + 14.0f, 36});
     ui::Image* star = ui::CreateImage(reward->GetTransform(), "Star", "star", ui::Rgb(0x9FD4FF));
     star->SetRaycastTarget(false);
-    star->GetRectTransform().PlaceAt(ui::Anchor::Left, {0, 0}, {28, 28});
+    star->GetRectTransform().PlaceAt(ui::Anchor::Left, {4, 0}, {26, 26});
     ui::Label* day = ui::CreateLabel(reward->GetTransform(), "Day", "", 26.0f, ui::Rgb(0x9FD4FF), ui::TextAlignment::MiddleLeft);
     day->SetBold(true);
     screens::FitOneLine(*day, 16, 26);
