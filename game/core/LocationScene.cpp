@@ -18,14 +18,11 @@
 #include "game/core/ObjectsPool.h"
 #include "game/core/ZarvicGame.h"
 #include "game/missions/MissionController.h"
-#include "game/missions/Mission.h"
 #include "game/missions/MissionScene.h"
-#include "game/missions/RaceFinishZone.h"
-#include "game/missions/Task.h"
-#include "game/missions/screens/Minimap.h"
 #include "game/missions/RaceScreenBinding.h"
 #include "game/missions/screens/LocationInterface.h"
 #include "game/missions/MissionsConfig.h"
+#include "game/navigation/Guidance.h"
 #include "game/navigation/NavPointsBuilder.h"
 #include "game/navigation/NavigationController.h"
 #include "game/progress/ExperienceConfig.h"
@@ -193,17 +190,8 @@ void BuildLocationScene(engine::Scene& scene, const LocationInformation& info,
         if (DailyQuestManager* q = questsRef.Get()) q->HandleQuestEvent(DailyQuestType::WinRace, 1);
         AchievementsController::Instance()->Increment(StatisticValues::WinFirstRace, 1);
     };
-    if (screens.minimap) {
-        // The map marks where the current task leads: the pickup in free ride, the checkpoint in a race.
-        Ref<MissionController> missionRef(missions);
-        screens.minimap->targetSource = [missionRef]() -> std::optional<glm::vec3> {
-            Mission* m = missionRef ? missionRef->CurrentMission() : nullptr;
-            Task* task = m ? m->CurrentTask() : nullptr;
-            RaceFinishZone* zone = task ? task->_finishZone.Get() : nullptr;
-            if (!zone || m->RaceFinished()) return std::nullopt;
-            return zone->GetTransform().Position();
-        };
-    }
+    // Where to go: the beacon over the goal, the route on the road and on the map.
+    AddGuidance(city, *missions, *carController, *cameraObject, screens, carController->groundProbe);
 
     auto* root = GameObject::Create("ZarvicGame")->AddComponent<ZarvicGame>();
     root->_locationConfig = std::move(locations);

@@ -10,7 +10,9 @@
 #include "game/gui/ScreenBottom.h"
 #include "game/gui/ScreenTop.h"
 #include "game/localization/DTextSource.h"
+#include "game/navigation/GuidanceSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -36,12 +38,12 @@ ScreenSetting* ScreenSetting::Build(Transform& parent) {
     ui::RectTransform::Of(*go)->StretchFill();
     ui::Image* scrim = ui::CreateImage(go->GetTransform(), "Scrim", "white", ui::Theme::Scrim);
     ui::RectTransform::Of(scrim->GetGameObject())->StretchFill();
-    ui::Image* body = ui::CreatePanel(go->GetTransform(), "Panel", {1100, 820});
+    ui::Image* body = ui::CreatePanel(go->GetTransform(), "Panel", {1100, 880});
     Transform& panel = body->GetTransform().Parent() ? *body->GetTransform().Parent() : body->GetTransform();
-    ui::RectTransform::Of(panel.GetGameObject())->PlaceAt(ui::Anchor::Center, {0, 20}, {1100, 820});
+    ui::RectTransform::Of(panel.GetGameObject())->PlaceAt(ui::Anchor::Center, {0, 50}, {1100, 880});
 
     ui::Label* title = ui::CreateLabel(panel, "Title", Text("settings"), ui::Theme::TitleSize);
-    ui::RectTransform::Of(title->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 80}, {900, 100});
+    ui::RectTransform::Of(title->GetGameObject())->PlaceAt(ui::Anchor::Top, {0, 70}, {900, 100});
     ui::Button* close = ui::CreateButton(panel, "Close", "", "close", ui::ButtonStyle::Round(ui::Theme::Danger, ui::Rgb(0xB8323A)));
     ui::RectTransform::Of(close->GetGameObject())->PlaceAt(ui::Anchor::TopRight, {-70, 70}, {96, 96});
 
@@ -56,32 +58,63 @@ ScreenSetting* ScreenSetting::Build(Transform& parent) {
     ui::Slider* musicSlider = nullptr;
     ui::Label* soundText = nullptr;
     ui::Slider* soundSlider = nullptr;
-    row("Music", 220, musicText, musicSlider);
-    row("Sound", 320, soundText, soundSlider);
+    row("Music", 190, musicText, musicSlider);
+    row("Sound", 275, soundText, soundSlider);
 
-    ui::Label* controls = ui::CreateLabel(panel, "ControlsText", Text("controls"), ui::Theme::BodySize,
-                                          ui::Theme::TextLight, ui::TextAlignment::MiddleLeft);
-    ui::RectTransform::Of(controls->GetGameObject())->PlaceAt(ui::Anchor::Top, {-270, 440}, {380, 70});
-    auto scheme = [&](const std::string& name, const std::string& key, const std::string& icon, float x,
+    auto rowLabel = [&](const std::string& name, const std::string& key, float y) {
+        ui::Label* label = ui::CreateLabel(panel, name + "Text", Text(key), ui::Theme::BodySize, ui::Theme::TextLight,
+                                           ui::TextAlignment::MiddleLeft);
+        ui::RectTransform::Of(label->GetGameObject())->PlaceAt(ui::Anchor::Top, {-270, y}, {380, 70});
+        label->SetWrap(ui::TextWrap::Overflow);
+        label->SetBestFit(true, 26.0f, ui::Theme::BodySize);
+    };
+    // One option of a choice: the button to choose it and, over it, the mark shown while it is chosen.
+    auto scheme = [&](const std::string& name, const std::string& key, const std::string& icon, float x, float y,
                       ui::Button*& off, GameObject*& on) {
         off = ui::CreateButton(panel, name, Text(key), icon, ui::ButtonStyle::Secondary());
-        ui::RectTransform::Of(off->GetGameObject())->PlaceAt(ui::Anchor::Top, {x, 440}, {250, 90});
+        ui::RectTransform::Of(off->GetGameObject())->PlaceAt(ui::Anchor::Top, {x, y}, {250, 90});
         ui::Button* mark = ui::CreateButton(panel, name + "On", Text(key), icon, ui::ButtonStyle::Success());
         mark->SetInteractable(false);
-        ui::RectTransform::Of(mark->GetGameObject())->PlaceAt(ui::Anchor::Top, {x, 440}, {250, 90});
+        ui::RectTransform::Of(mark->GetGameObject())->PlaceAt(ui::Anchor::Top, {x, y}, {250, 90});
         on = &mark->GetGameObject();
+        // Longer words (and translations) shrink to stay on one line.
+        for (ui::Button* b : {off, mark}) {
+            if (Transform* t = b->GetTransform().Find("Label")) {
+                if (auto* label = t->GetGameObject().GetComponent<ui::Label>()) {
+                    label->SetWrap(ui::TextWrap::Overflow);
+                    label->SetBestFit(true, 26.0f, ui::Theme::ButtonTextSize);
+                }
+            }
+        }
     };
+    rowLabel("Controls", "controls", 360);
     ui::Button* arrow = nullptr;
     ui::Button* wheel = nullptr;
     GameObject* arrowOn = nullptr;
     GameObject* wheelOn = nullptr;
-    scheme("Arrows", "arrows", "arrow_left", 60, arrow, arrowOn);
-    scheme("Wheel", "wheel", "wheel", 330, wheel, wheelOn);
+    scheme("Arrows", "arrows", "arrow_left", 60, 360, arrow, arrowOn);
+    scheme("Wheel", "wheel", "wheel", 330, 360, wheel, wheelOn);
+
+    rowLabel("Route", "route_on_road", 470);
+    ui::Button* ribbonOn = nullptr;
+    ui::Button* ribbonOff = nullptr;
+    GameObject* ribbonOnMark = nullptr;
+    GameObject* ribbonOffMark = nullptr;
+    scheme("RouteOn", "setting_on", "check", 60, 470, ribbonOn, ribbonOnMark);
+    scheme("RouteOff", "setting_off", "close", 330, 470, ribbonOff, ribbonOffMark);
+
+    rowLabel("Map", "map_view", 580);
+    ui::Button* mapRotate = nullptr;
+    ui::Button* mapNorth = nullptr;
+    GameObject* mapRotateMark = nullptr;
+    GameObject* mapNorthMark = nullptr;
+    scheme("MapRotate", "map_rotate", "car", 60, 580, mapRotate, mapRotateMark);
+    scheme("MapNorth", "map_north_up", "arrow_up", 330, 580, mapNorth, mapNorthMark);
 
     ui::Button* policy = ui::CreateButton(panel, "Privacy", Text("privacy"), "lock", ui::ButtonStyle::Secondary());
-    ui::RectTransform::Of(policy->GetGameObject())->PlaceAt(ui::Anchor::Bottom, {-240, -100}, {440, 96});
+    ui::RectTransform::Of(policy->GetGameObject())->PlaceAt(ui::Anchor::Bottom, {-240, -70}, {440, 96});
     ui::Button* more = ui::CreateButton(panel, "MoreGames", Text("more_games"), "star", ui::ButtonStyle::Primary());
-    ui::RectTransform::Of(more->GetGameObject())->PlaceAt(ui::Anchor::Bottom, {240, -100}, {440, 96});
+    ui::RectTransform::Of(more->GetGameObject())->PlaceAt(ui::Anchor::Bottom, {240, -70}, {440, 96});
 
     go->SetActive(false);
     auto* screen = go->AddComponent<ScreenSetting>();
@@ -94,6 +127,14 @@ ScreenSetting* ScreenSetting::Build(Transform& parent) {
     screen->_arrowOnButton = arrowOn;
     screen->_wheelButton = wheel;
     screen->_wheelOnButton = wheelOn;
+    screen->_ribbonOnButton = ribbonOn;
+    screen->_ribbonOnMark = ribbonOnMark;
+    screen->_ribbonOffButton = ribbonOff;
+    screen->_ribbonOffMark = ribbonOffMark;
+    screen->_mapRotateButton = mapRotate;
+    screen->_mapRotateMark = mapRotateMark;
+    screen->_mapNorthButton = mapNorth;
+    screen->_mapNorthMark = mapNorthMark;
     screen->_closeButton = close;
     screen->_musicText = musicText;
     screen->_musicSlider = musicSlider;
@@ -138,6 +179,21 @@ void ScreenSetting::Awake() {
         self->ChangeController(2);
         self->UpdateSteeringButtons(2);
     });
+    // A guidance choice: store it, show it, and keep the keyboard's focus on the row.
+    auto choose = [self](const Ref<ui::Button>& button, void (ScreenSetting::*apply)(bool), bool value,
+                         const Ref<ui::Button>& other) {
+        if (ui::Button* b = button.Get()) b->OnClick().AddListener([self, apply, value, other] {
+            if (!self) return;
+            self->Click();
+            (self.Get()->*apply)(value);
+            ui::EventSystem* events = ui::EventSystem::Current();
+            if (events && events->KeyboardNavigating() && other) events->SetFocus(other.Get());
+        });
+    };
+    choose(_ribbonOnButton, &ScreenSetting::SetRouteRibbon, true, _ribbonOffButton);
+    choose(_ribbonOffButton, &ScreenSetting::SetRouteRibbon, false, _ribbonOnButton);
+    choose(_mapRotateButton, &ScreenSetting::SetMapNorthUp, false, _mapNorthButton);
+    choose(_mapNorthButton, &ScreenSetting::SetMapNorthUp, true, _mapRotateButton);
     if (ui::Button* b = _policyButton.Get()) b->OnClick().AddListener([self] {
         if (!self) return;
         self->Click();
@@ -171,6 +227,7 @@ void ScreenSetting::Awake() {
     const int index = dm ? dm->PlayerData().IndexControl : 0;
     ChangeController(index);
     UpdateSteeringButtons(index);
+    UpdateGuidanceButtons();
     if (ui::Button* b = _policyButton.Get()) b->GetGameObject().SetActive(false);
 }
 
@@ -218,6 +275,30 @@ void ScreenSetting::UpdateSteeringButtons(int index) {
         setButton(_arrowButton, true);
         set(_wheelOnButton, true);
     }
+}
+
+void ScreenSetting::SetRouteRibbon(bool on) {
+    GuidanceSettings::SetRouteRibbon(on);
+    UpdateGuidanceButtons();
+}
+
+void ScreenSetting::SetMapNorthUp(bool northUp) {
+    GuidanceSettings::SetMapNorthUp(northUp);
+    UpdateGuidanceButtons();
+}
+
+void ScreenSetting::UpdateGuidanceButtons() {
+    // The chosen option shows its mark; the other one its button.
+    auto show = [](const Ref<ui::Button>& button, const Ref<GameObject>& mark, bool chosen) {
+        if (ui::Button* b = button.Get()) b->GetGameObject().SetActive(!chosen);
+        if (GameObject* m = mark.Get()) m->SetActive(chosen);
+    };
+    const bool ribbon = GuidanceSettings::RouteRibbon();
+    show(_ribbonOnButton, _ribbonOnMark, ribbon);
+    show(_ribbonOffButton, _ribbonOffMark, !ribbon);
+    const bool northUp = GuidanceSettings::MapNorthUp();
+    show(_mapRotateButton, _mapRotateMark, !northUp);
+    show(_mapNorthButton, _mapNorthMark, northUp);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// The settings screen: music and sound volumes, the steering scheme, privacy and more games.
+// The settings screen: music and sound volumes, the steering scheme, the route guidance (the
+// route on the road, the map's turn), privacy and more games.
 
 #include <string>
 
@@ -24,6 +25,9 @@ public:
 
     // Applies and stores a steering scheme: 0 arrows, 1 tilt, 2 steering wheel.
     void ChangeController(int index);
+    // Store the guidance choices (the route drawn on the road; the map north up or turning).
+    void SetRouteRibbon(bool on);
+    void SetMapNorthUp(bool northUp);
 
     Ref<ui::Button> _policyButton;
     std::string privacyUrl;
@@ -32,6 +36,14 @@ public:
     Ref<GameObject> _arrowOnButton;
     Ref<ui::Button> _wheelButton;
     Ref<GameObject> _wheelOnButton;
+    Ref<ui::Button> _ribbonOnButton;
+    Ref<GameObject> _ribbonOnMark;
+    Ref<ui::Button> _ribbonOffButton;
+    Ref<GameObject> _ribbonOffMark;
+    Ref<ui::Button> _mapRotateButton;
+    Ref<GameObject> _mapRotateMark;
+    Ref<ui::Button> _mapNorthButton;
+    Ref<GameObject> _mapNorthMark;
     std::string moreGameGPlayUrl;
     Ref<ui::Button> _closeButton;
     Ref<ui::Label> _musicText;
@@ -45,6 +57,7 @@ public:
 private:
     void UpdateLabel(const Ref<ui::Label>& label, const std::string& key, float value);
     void UpdateSteeringButtons(int index);
+    void UpdateGuidanceButtons();
     void Click();
     bool _wired = false;
 };

@@ -180,18 +180,24 @@ namespace {
 
 TEST(MinimapMarker, TargetsOffTheMapSitOnItsRimTowardsThem) {
     const glm::vec3 centre(100.0f, 0.0f, 50.0f);
-    const float half = 50.0f;  // rim 40 m north and south, 90 m east and west with aspect 2
+    const float half = 50.0f;  // 50 m up and down, 100 m to the sides with aspect 2; rims 10 m inside
     struct Case {
+        float yaw;  // the heading at the map's top
         glm::vec3 target;
         glm::vec2 expected;  // x, z
+        bool clamped;
     };
-    for (const Case& c : {Case{{120.0f, 0.0f, 60.0f}, {120.0f, 60.0f}},    // on the map: on the target
-                          Case{{1100.0f, 0.0f, 50.0f}, {190.0f, 50.0f}},   // far east
-                          Case{{100.0f, 0.0f, -950.0f}, {100.0f, 10.0f}},  // far south
-                          Case{{276.0f, 0.0f, 138.0f}, {180.0f, 90.0f}}}) {  // north-east: the nearer rim wins
-        const glm::vec3 p = Minimap::MarkerPosition(centre, c.target, half, 2.0f);
-        EXPECT_NEAR(p.x, c.expected.x, 1e-3) << c.target.x << "," << c.target.z;
-        EXPECT_NEAR(p.z, c.expected.y, 1e-3) << c.target.x << "," << c.target.z;
+    for (const Case& c : {Case{0.0f, {120.0f, 0.0f, 60.0f}, {120.0f, 60.0f}, false},     // on the map: on the target
+                          Case{0.0f, {1100.0f, 0.0f, 50.0f}, {190.0f, 50.0f}, true},     // far east
+                          Case{0.0f, {100.0f, 0.0f, -950.0f}, {100.0f, 10.0f}, true},    // far south
+                          Case{0.0f, {276.0f, 0.0f, 138.0f}, {180.0f, 90.0f}, true},     // north-east: the nearer rim wins
+                          Case{0.0f, {195.0f, 0.0f, 50.0f}, {195.0f, 50.0f}, false},     // inside the rim's margin: still on it
+                          Case{90.0f, {1100.0f, 0.0f, 50.0f}, {140.0f, 50.0f}, true},    // facing east: east is up
+                          Case{90.0f, {100.0f, 0.0f, 950.0f}, {100.0f, 140.0f}, true}}) {  // and north to the left
+        const Minimap::MarkerPlacement p = Minimap::PlaceMarker(centre, c.target, half, 2.0f, c.yaw, 10.0f);
+        EXPECT_NEAR(p.position.x, c.expected.x, 1e-3) << c.yaw << ": " << c.target.x << "," << c.target.z;
+        EXPECT_NEAR(p.position.z, c.expected.y, 1e-3) << c.yaw << ": " << c.target.x << "," << c.target.z;
+        EXPECT_EQ(p.clamped, c.clamped) << c.yaw << ": " << c.target.x << "," << c.target.z;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/trigonometric.hpp>
+
 #include "game/car/CarController.h"
 #include "game/car/CarView.h"
 #include "game/car/screens/ScreenPopupAddMoney.h"
@@ -100,7 +102,12 @@ ScreenGame* ScreenGame::Build(Transform& parent) {
     ui::Label* timerText = CreateFigure(timer->GetTransform(), "Clock", "0:00", 46, ui::Theme::TextLight, ui::TextAlignment::MiddleCenter);
     ui::RectTransform::Of(timerText->GetGameObject())->PlaceAt(ui::Anchor::Left, {16, 0}, {130, 76});
     ui::Slider* timerSlider = CreateBar(timer->GetTransform(), "TimerBar", ui::Theme::Accent);
-    ui::RectTransform::Of(timerSlider->GetGameObject())->StretchFill(156, 24, 30, 24);
+    ui::RectTransform::Of(timerSlider->GetGameObject())->StretchFill(156, 24, 196, 24);
+    // How far the checkpoint still is, at the bar's end.
+    ui::Label* distance = CreateFigure(timer->GetTransform(), "Distance", "", 40, ui::Theme::TextLight,
+                                       ui::TextAlignment::MiddleRight);
+    screens::FitOneLine(*distance, 28, 40);
+    ui::RectTransform::Of(distance->GetGameObject())->PlaceAt(ui::Anchor::Right, {-26, 0}, {156, 76});
     GameObject* progress = CreatePill(root, "Progress", ui::Anchor::Top, {0, 128}, {220, 72}, kHudPanel);
     ui::Label* progressText = CreateFigure(progress->GetTransform(), "Value", "0%", 44, ui::Theme::Gold, ui::TextAlignment::MiddleCenter);
     ui::RectTransform::Of(progressText->GetGameObject())->StretchFill();
@@ -162,6 +169,7 @@ ScreenGame* ScreenGame::Build(Transform& parent) {
     screen->moneyViewer._moneyText = moneyText;
     screen->timerViewer.timerSlider = timerSlider;
     screen->timerViewer.timerText = timerText;
+    screen->timerViewer.distanceText = distance;
     screen->progressViewer.progressText = progressText;
     screen->fuelViewer._fuelSlider = fuelSlider;
     screen->fuelViewer._fuelEmptyImage = fuelEmpty;
@@ -174,6 +182,7 @@ ScreenGame* ScreenGame::Build(Transform& parent) {
     screen->nosAnimator = nosAnim;
     screen->mapAnimator = mapAnim;
     screen->_mapFrame = ui::RectTransform::Of(*view);
+    screen->_northBadge = ui::RectTransform::Of(north->GetGameObject());
     return screen;
 }
 
@@ -213,7 +222,9 @@ void ScreenGame::Update() {
     nosViewer.UpdateNos();
     moneyViewer.UpdateMoney();
     timerViewer.UpdateTimer();
+    timerViewer.SetDistance(targetDistance ? targetDistance() : std::nullopt);
     progressViewer.UpdateProgress();
+    PlaceNorthBadge();
     if (CarView* car = _carView.Get()) {
         if (ICarPhysics* physics = car->CarPhysics()) {
             // Reversing shows its speed too.
@@ -268,7 +279,24 @@ void ScreenGame::SetMinimap(Minimap* minimap) { _minimap = minimap; }
 
 void ScreenGame::InitSpeed(CarView& car) {
     _carView = &car;
-    if (Minimap* map = _minimap.Get()) map->SetFollow(&car.GetTransform());
+    if (Minimap* map = _minimap.Get()) {
+        map->SetFollow(&car.GetTransform());
+        // The car's icon keeps its size on the screen however much of the city the map shows.
+        if (Transform* icon = car.IconMapTransform()) icon->SetLocalScale(glm::vec3(map->CarIconScale()));
+    }
+}
+
+void ScreenGame::PlaceNorthBadge() {
+    const Minimap* map = _minimap.Get();
+    ui::RectTransform* badge = _northBadge.Get();
+    if (!map || !badge || std::fabs(map->Yaw() - _northYaw) < 0.5f) return;
+    _northYaw = map->Yaw();
+    // North (world +Z) seen on a map turned by its yaw, on the frame's rim; the frame is square.
+    const float a = glm::radians(_northYaw);
+    glm::vec2 towards(-std::sin(a), std::cos(a));
+    towards /= std::max(std::fabs(towards.x), std::fabs(towards.y));
+    constexpr float kRim = 166.0f;  // from the frame's middle to the middle of its white edge
+    badge->PlaceAt(ui::Anchor::Center, {towards.x * kRim, -towards.y * kRim}, {52, 52});
 }
 
 TypeRaceEnum ScreenGame::CurrentTypeRace() const {

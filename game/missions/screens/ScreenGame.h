@@ -4,6 +4,7 @@
 // buttons. Its panels follow the game state: shown in Game, hidden otherwise.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/car/FuelNosViewers.h"
@@ -65,6 +66,8 @@ public:
     std::function<TypeRaceEnum()> currentTypeRace;
     // Switches the chase camera's view; unbound: the scene's chase camera is asked directly.
     std::function<void()> changeCamera;
+    // Metres to the current checkpoint along the route, shown beside the timer; none: nothing.
+    std::function<std::optional<float>()> targetDistance;
 
     Ref<ui::Button> pauseButton;
     Ref<ui::Button> addMoneyButton;
@@ -87,10 +90,14 @@ public:
 
 private:
     TypeRaceEnum CurrentTypeRace() const;
+    // Keeps the map's "N" on the frame's edge where north is, as the map turns with the car.
+    void PlaceNorthBadge();
 
     Ref<CarView> _carView;
     Ref<Minimap> _minimap;
     Ref<ui::RectTransform> _mapFrame;
+    Ref<ui::RectTransform> _northBadge;
+    float _northYaw = 0.0f;  // the map's turn the badge was placed for
     bool _wired = false;
     bool _listening = false;
     bool _moneyStarted = false;
