@@ -2,8 +2,9 @@
 //
 // - GarageShowModels/cold: the nine show models of the row as the menu's start builds them
 //   (`MenuBackdrop::BuildRow`: each car's body, trim and wheels made and uploaded, its hidden
-//   source and copy template), into a renderer that has none of them yet. Target: at most
-//   20 ms. /warm: the same on a later menu entry, with the meshes already uploaded.
+//   source and copy template), into a null renderer that has none of them yet. Target: at most
+//   20 ms. /cold_gl: the same into GL in a window (needs a display). /warm: the same on a
+//   later menu entry, with the meshes already uploaded.
 //   /hall_and_row: the whole showroom (hall, lights, camera and the row).
 // - GarageFrame/headless: one `Engine::Frame()` of the menu with the car screen up and the
 //   camera orbiting, null renderer. Target: at most 0.3 ms. /headless_menu: the menu's main
@@ -175,31 +176,51 @@ private:
     bool _ok = false;
 };
 
-// A bare engine with the null renderer and one empty scene, for building the showroom alone.
+// A bare engine with one empty scene, for building the showroom alone: the null renderer, or GL
+// in a window.
 struct BareScene {
-    BareScene() {
+    explicit BareScene(bool gl = false) {
         engine::Log::SetConsoleEnabled(false);
+        std::unique_ptr<render::IRenderer> renderer;
+        if (gl) {
+            engine::LoopOptions loop;
+            std::string error;
+            window = engine::Window::Create(loop, &error);
+            if (window) renderer = render::CreateGLRenderer();
+            if (!renderer) return;
+        } else {
+            renderer = std::make_unique<render::NullRenderer>();
+        }
         engine = std::make_unique<engine::Engine>(nullptr);
         systems = std::make_unique<game::PlatformSystems>(*engine, true);
-        render = std::make_unique<render::RenderSystem>(*engine, std::make_unique<render::NullRenderer>());
+        render = std::make_unique<render::RenderSystem>(*engine, std::move(renderer));
         systems->AttachInterface(*render);
         engine->Scenes().RegisterScene("Bench", [](engine::Scene&) {});
         engine->Scenes().LoadScene(0);
         engine->Scenes().ProcessLoads();
     }
     ~BareScene() {
+        if (!engine) return;
         engine->Shutdown();
         systems->DetachInterface();
         render.reset();
         systems.reset();
         engine.reset();
+        window.reset();
     }
+    bool Ok() const { return engine != nullptr; }
+    std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<game::PlatformSystems> systems;
     std::unique_ptr<render::RenderSystem> render;
 };
 
+// mode 0: cold, 1: warm, 2: hall and row, 3: cold into GL.
 void GarageShowModels(benchmark::State& state, int mode) {
+    if (mode == 3 && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
     const auto cars = game::CarsConfig::Load();
     if (cars->InformationCars().size() != 9) {
         state.SkipWithError("the catalogue does not have nine cars");
@@ -215,8 +236,12 @@ void GarageShowModels(benchmark::State& state, int mode) {
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<BareScene> fresh;
-        if (mode != 1) fresh = std::make_unique<BareScene>();
+        if (mode != 1) fresh = std::make_unique<BareScene>(mode == 3);
         BareScene& scene = warm ? *warm : *fresh;
+        if (!scene.Ok()) {
+            state.SkipWithError("no window or no GL");
+            break;
+        }
         auto* garage = engine::GameObject::Create("Garage")->AddComponent<game::GarageController>();
         game::MenuBackdrop* backdrop = nullptr;
         if (mode != 2) backdrop = engine::GameObject::Create("MenuBackdrop")->AddComponent<game::MenuBackdrop>();
@@ -231,9 +256,10 @@ void GarageShowModels(benchmark::State& state, int mode) {
         fresh.reset();
         state.ResumeTiming();
     }
-    state.SetLabel(mode == 0 ? "target <= 20 ms" : "");
+    state.SetLabel(mode == 0 || mode == 3 ? "target <= 20 ms" : "");
 }
 BENCHMARK_CAPTURE(GarageShowModels, cold, 0)->Name("GarageShowModels/cold")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(GarageShowModels, cold_gl, 3)->Name("GarageShowModels/cold_gl")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(GarageShowModels, warm, 1)->Name("GarageShowModels/warm")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(GarageShowModels, hall_and_row, 2)
     ->Name("GarageShowModels/hall_and_row")
@@ -268,30 +294,42 @@ void GarageFrameWindowed(benchmark::State& state) {
         state.SkipWithError("no window or the menu did not come up");
         return;
     }
-    constexpr int kFrames = 240;
-    double menu = 0.0;
-    double garage = 0.0;
-    double bare = 0.0;
+    // Rounds of each kind of frame in turn, so that the load of a busy machine falls on all of
+    // them alike.
+    constexpr int kRounds = 6;
+    constexpr int kFrames = 50;
+    std::vector<double> menuFrames;
+    std::vector<double> garageFrames;
+    std::vector<double> bareFrames;
+    const auto append = [](std::vector<double>& to, const std::vector<double>& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    };
+    auto* backdrop = engine::FindObjectOfType<game::MenuBackdrop>();
     for (auto _ : state) {
         g.Frames(60);
-        menu = Median(g.Time(kFrames));
-        if (!Game::OpenCars()) {
-            state.SkipWithError("the car screen is not shown");
-            return;
+        for (int round = 0; round < kRounds; ++round) {
+            g.Frames(30);
+            append(menuFrames, g.Time(kFrames));
+            if (!Game::OpenCars()) {
+                state.SkipWithError("the car screen is not shown");
+                return;
+            }
+            g.Frames(45);
+            append(garageFrames, g.Time(kFrames));
+            Game::Gui()->FoundScreen<game::ScreenCars>()->BackButton();
+            // The interface alone: the showroom and its camera switched off.
+            if (backdrop) {
+                backdrop->GetGameObject().SetActive(false);
+                g.Frames(20);
+                append(bareFrames, g.Time(kFrames / 2));
+                backdrop->GetGameObject().SetActive(true);
+            }
         }
-        g.Frames(90);
-        garage = Median(g.Time(kFrames));
-        state.SetIterationTime(garage / 1000.0);
-        // The interface alone: the showroom and its camera switched off.
-        auto* backdrop = engine::FindObjectOfType<game::MenuBackdrop>();
-        if (backdrop) {
-            backdrop->GetGameObject().SetActive(false);
-            g.Frames(10);
-            bare = Median(g.Time(kFrames / 2));
-            backdrop->GetGameObject().SetActive(true);
-        }
-        Game::Gui()->FoundScreen<game::ScreenCars>()->BackButton();
+        state.SetIterationTime(Median(garageFrames) / 1000.0);
     }
+    const double menu = Median(menuFrames);
+    const double garage = Median(garageFrames);
+    const double bare = Median(bareFrames);
     state.counters["menu_ms"] = menu;
     state.counters["garage_ms"] = garage;
     state.counters["garage_over_menu"] = menu > 0.0 ? garage / menu : 0.0;
