@@ -396,9 +396,7 @@ engine::TemplatePtr MakeShowModelTemplate(const CarMainParameters& car) {
 }
 
 void MenuBackdrop::Awake() {
-    render::RenderSystem* rs = render::RenderSystem::Current();
-    _hasRenderer = rs != nullptr;
-    if (rs) {
+    if (render::RenderSystem* rs = render::RenderSystem::Current()) {
         render::Environment env;
         // A key light from above the stand, a cool fill from the hall, no sky to speak of.
         env.sun.direction = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));

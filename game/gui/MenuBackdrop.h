@@ -1,9 +1,10 @@
 #pragma once
-// The 3D scene behind the menu: the garage's showroom. A round hall with a polished floor that
-// mirrors the car and the lights, a soft shadow under the car's stand, a lit ceiling and glowing
-// strips along the wall; the row of show models (one per car of the catalogue, each with its
-// own body and proportions) slides through it so the chosen car stands on the lit stand, and
-// the garage camera circles that stand.
+// The 3D scene behind the menu: the garage's showroom. A round hall with a lit stand on a
+// polished disc that mirrors the car and the lights (the rest of the floor is matte tiles), a
+// soft shadow under the car, a lit ceiling, wall washers and glowing strips along the wall; the
+// row of show models (one per car of the catalogue, each with its own body and proportions,
+// scale models so that the whole car fits between the car screen's panels) slides through it
+// so the chosen car stands on the stand, and the garage camera circles the stand.
 //
 // Built when the object is made: the hall, the camera and, when the scene's menu root has a
 // garage and a catalogue, the garage's row. Without a garage (a preview) the first car of the
@@ -45,7 +46,6 @@ private:
     Ref<GameObject> _row;
     Ref<GameObject> _camera;
     Ref<GameObject> _target;
-    bool _hasRenderer = false;
 };
 
 // The template of a car's show model: a ModelCar whose model transform holds the painted body,
