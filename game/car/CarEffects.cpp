@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/GameManager.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/render/MeshBuilder.h"
@@ -103,7 +104,37 @@ bool CarEffects::NitroSoundPlaying() const {
     return _nitroVoice >= 0 && audio::SoundManager::Instance().IsPlaying(_nitroVoice);
 }
 
+bool CarEffects::EngineSoundPlaying() const {
+    return _engineVoice >= 0 && audio::SoundManager::Instance().IsPlaying(_engineVoice);
+}
+
+// The hum follows the revs in pitch and the throttle in loudness; it stops with the engine (an
+// empty tank, the end of a race) and starts again with it.
+void CarEffects::UpdateEngineSound() {
+    // Quiet behind the pause panel and the race's end screens.
+    const bool driving = !GameManager::IsAwake() || GameManager::Instance()->CurrentStateGame() == StateGameEnum::Game;
+    if (!car || !car->IsEngineRunning() || !driving) {
+        StopEngineSound();
+        return;
+    }
+    const float rpm = car->EngineSoundLevel();
+    const float volume = EngineLoudness(std::clamp(car->ThrottleInput(), 0.0f, 1.0f));
+    audio::SoundManager& sound = audio::SoundManager::Instance();
+    if (!EngineSoundPlaying()) {
+        _engineVoice = sound.PlayLoop(audio::ClipLibrary::Get(audio::clips::kEngine), volume, EnginePitch(rpm));
+    } else {
+        sound.SetVoiceVolume(_engineVoice, volume);
+        sound.SetVoicePitch(_engineVoice, EnginePitch(rpm));
+    }
+}
+
+void CarEffects::StopEngineSound() {
+    if (_engineVoice >= 0) audio::SoundManager::Instance().StopSound(_engineVoice);
+    _engineVoice = -1;
+}
+
 void CarEffects::Update() {
+    UpdateEngineSound();
     const float dt = Time::DeltaTime();
     const bool burning = car && car->IsNitroActive();
     const float rate = burning ? 1.0f / kIgniteSeconds : 1.0f / kDieSeconds;
@@ -146,6 +177,7 @@ void CarEffects::StopNitroSound() {
 
 void CarEffects::OnDisable() {
     StopNitroSound();
+    StopEngineSound();
     _burn = 0.0f;
     for (const auto& f : _flames) {
         if (render::MeshRenderer* flame = f.Get()) flame->GetGameObject().SetActive(false);

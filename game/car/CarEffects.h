@@ -1,5 +1,6 @@
 #pragma once
-// What the player's car shows and sounds like beyond driving: while the nitro burns, flames
+// What the player's car shows and sounds like beyond driving: its engine hums with the revs
+// and the throttle while it runs; while the nitro burns, flames
 // flicker at its tail pipes and a roar plays; a hit at speed jolts the chase camera and plays
 // a crash as loud as the hit was hard. (The chase camera widens its view for the nitro by
 // itself.) Sits on the car's root, next to its Rigidbody, to hear the car's collisions.
@@ -28,6 +29,7 @@ public:
     float flameLength = 1.2f;     // metres at a full burn
     float flameRadius = 0.12f;
     float nitroVolume = 0.7f;     // of the effects channel
+    float engineVolume = 0.45f;   // at full throttle; idling is about a third of it
     float minImpactKmh = 15.0f;   // softer touches make no sound
     float fullImpactKmh = 75.0f;  // the loudest crash and the strongest jolt
     float crashInterval = 0.5f;   // seconds: contacts closer together than this crash once
@@ -39,6 +41,10 @@ public:
     float BurnLevel() const { return _burn; }
     bool FlamesShown() const;
     bool NitroSoundPlaying() const;
+    bool EngineSoundPlaying() const;
+    // The engine voice's pitch and volume for revs (0 idle .. 1 redline) and throttle (0 .. 1).
+    static float EnginePitch(float rpm01) { return 0.55f + 1.05f * rpm01; }
+    float EngineLoudness(float throttle) const { return engineVolume * (0.35f + 0.65f * throttle); }
     int CrashCount() const { return _crashes; }
     float LastCrashVolume() const { return _lastCrashVolume; }
 
@@ -54,11 +60,14 @@ public:
 
 private:
     void StopNitroSound();
+    void UpdateEngineSound();
+    void StopEngineSound();
 
     std::vector<Ref<render::MeshRenderer>> _flames;
     float _burn = 0.0f;
     float _clock = 0.0f;
     int _nitroVoice = -1;
+    int _engineVoice = -1;
     int _crashes = 0;
     float _lastCrashVolume = 0.0f;
     double _lastCrashTime = -1.0;

@@ -104,6 +104,29 @@ TEST_F(CarEffectsTest, TheGaugeStartsFullAndFollowsTheReserveAsItBurnsAndFills) 
     EXPECT_NEAR(Fill(), (reserve + 25.0f) / 100.0f, 0.005f);
 }
 
+// The engine hums while it runs and the car drives; it is quiet behind the pause panel and
+// once the engine is off (an empty tank, the end of a race), and comes back with it.
+TEST_F(CarEffectsTest, TheEngineHumsWhileItRunsAndDrives) {
+    physics->StartEngine();
+    Drive(0.2f);
+    EXPECT_TRUE(effects->EngineSoundPlaying());
+    GameManager::Instance()->SetStateGame(StateGameEnum::Pause);
+    Drive(0.1f);
+    EXPECT_FALSE(effects->EngineSoundPlaying());
+    GameManager::Instance()->SetStateGame(StateGameEnum::Game);
+    Drive(0.1f);
+    EXPECT_TRUE(effects->EngineSoundPlaying());
+    physics->KillEngine();
+    Drive(0.1f);
+    EXPECT_FALSE(effects->EngineSoundPlaying());
+    physics->StartEngine();
+    Drive(0.1f);
+    EXPECT_TRUE(effects->EngineSoundPlaying());
+    // Louder on the throttle than idling.
+    EXPECT_GT(effects->EngineLoudness(1.0f), 2.0f * effects->EngineLoudness(0.0f));
+    EXPECT_GT(CarEffects::EnginePitch(1.0f), 2.0f * CarEffects::EnginePitch(0.0f));
+}
+
 TEST_F(CarEffectsTest, BurningLightsTheFlamesPlaysTheRoarAndWidensTheViewUntilItStops) {
     const float still = camera->camera.fieldOfView;
     EXPECT_FALSE(effects->FlamesShown());
