@@ -1,5 +1,7 @@
 #include "game/gui/ScreenBottom.h"
 
+#include <utility>
+
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainMenuGame.h"
@@ -74,6 +76,14 @@ ui::Button* MainButton(Transform& parent, const std::string& name, const std::st
 ui::Graphic* TitleOf(ui::Button& button) {
     Transform* t = button.GetTransform().Find("Title");
     return t ? t->GetGameObject().GetComponent<ui::RichLabel>() : nullptr;
+}
+
+// Completed career missions over all of them (the menu's catalogue).
+std::pair<int, int> CareerCounts() {
+    const MissionController* missions = MainMenuGame::IsAwake() ? MainMenuGame::Instance()->GetMissionController() : nullptr;
+    const int all = missions ? missions->GetCountMission() : 0;
+    const int done = DataManager::IsAwake() ? DataManager::Instance()->GetCountCompletedMission() : 0;
+    return {done, all};
 }
 
 ui::Image* FaceOf(ui::Button& button) {
@@ -252,18 +262,14 @@ void ScreenBottom::ShowButtons(bool isShow) {
 }
 
 float ScreenBottom::ProgressValue() const {
-    const MissionController* missions = MainMenuGame::IsAwake() ? MainMenuGame::Instance()->GetMissionController() : nullptr;
-    const int all = missions ? missions->GetCountMission() : 0;
-    if (all <= 0 || !DataManager::IsAwake()) return 0.0f;
-    return static_cast<float>(DataManager::Instance()->GetCountCompletedMission()) / static_cast<float>(all);
+    const auto [done, all] = CareerCounts();
+    return all > 0 ? static_cast<float>(done) / static_cast<float>(all) : 0.0f;
 }
 
 void ScreenBottom::ShowProgress(bool isShow) {
     if (VUIAnimator* a = _progressPanelAnimator.Get()) a->SetState(isShow ? 1 : 0);
     if (!isShow) return;
-    const MissionController* missions = MainMenuGame::IsAwake() ? MainMenuGame::Instance()->GetMissionController() : nullptr;
-    const int all = missions ? missions->GetCountMission() : 0;
-    const int done = DataManager::IsAwake() ? DataManager::Instance()->GetCountCompletedMission() : 0;
+    const auto [done, all] = CareerCounts();
     _progressLabel = std::to_string(done) + "/" + std::to_string(all);
     if (ui::Slider* s = _progressSlider.Get()) s->SetValueWithoutNotify(ProgressValue());
     if (ui::RichLabel* l = _progressText.Get()) l->SetText(_progressLabel);

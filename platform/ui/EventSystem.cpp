@@ -255,6 +255,16 @@ void EventSystem::ProcessKeys(engine::InputState& in) {
     using engine::GamepadButton;
     using engine::Key;
     if (Selectable* f = _focused.Get(); f && !IsFocusable(*f)) _focused.Reset();
+    if (Selectable* want = _pendingFocus.Get()) {
+        _pendingFocusLeft -= engine::Time::UnscaledDeltaTime();
+        const Selectable* now = _focused.Get();
+        if (_pendingFocusLeft < 0.0f || !_keyboardNavigating || (now && now != want)) {
+            _pendingFocus.Reset();
+        } else if (IsFocusable(*want)) {
+            _focused = want;
+            _pendingFocus.Reset();
+        }
+    }
 
     const bool back = in.GetKeyDown(Key::Escape) || in.GetGamepadButtonDown(GamepadButton::B) ||
                       in.GetGamepadButtonDown(GamepadButton::Back);
@@ -404,6 +414,16 @@ void EventSystem::FocusNext(int step) {
         index = ((static_cast<int>(it - list.begin()) + step) % n + n) % n;
     }
     _focused = list[static_cast<size_t>(index)];
+}
+
+void EventSystem::FocusWhenReady(Selectable* selectable, float seconds) {
+    _pendingFocus.Reset();
+    _focused = selectable;  // dropped again at the next round while it cannot hold it
+    if (!selectable) return;
+    LayOut();
+    if (IsFocusable(*selectable)) return;
+    _pendingFocus = selectable;
+    _pendingFocusLeft = seconds;
 }
 
 Selectable* EventSystem::FocusFirstUnder(engine::GameObject& root) {

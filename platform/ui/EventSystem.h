@@ -111,6 +111,11 @@ public:
     // canvases out first so a screen switched on this frame counts. Returns it; when there is
     // none, the focus is left as it is and null returned.
     Selectable* FocusFirstUnder(engine::GameObject& root);
+    // Focuses `selectable` now, or, when it cannot take the focus yet (still growing in, not yet
+    // laid out), as soon as it can within `seconds` of real time. The wait is given up when the
+    // focus goes elsewhere meanwhile or the pointer is used.
+    void FocusWhenReady(Selectable* selectable, float seconds = 0.6f);
+    Selectable* PendingFocus() const { return _pendingFocus.Get(); }
 
     // Whether an arrow key (D-pad, left stick) with nothing focused starts the focus.
     void SetArrowsStartFocus(bool on) { _arrowsStartFocus = on; }
@@ -151,6 +156,8 @@ private:
     engine::Ref<engine::Component> _dragHandler;
     std::vector<engine::Ref<engine::GameObject>> _hoverChain;
     engine::Ref<Selectable> _focused;
+    engine::Ref<Selectable> _pendingFocus;
+    float _pendingFocusLeft = 0.0f;  // seconds of real time
     bool _arrowsStartFocus = false;
     bool _keyboardNavigating = false;
     std::array<HeldDirection, 4> _held{};  // by MoveDirection

@@ -326,4 +326,36 @@ TEST_F(FocusTest, FocusFirstUnderPicksAScreensFirstFocusableElement) {
     EXPECT_EQ(Events().Focused(), &ok) << "nothing there: the focus stays";
 }
 
+// A button still growing in (scale 0) cannot hold the focus yet: it takes it once it has come,
+// unless the wait runs out, the focus goes elsewhere or the pointer is used meanwhile.
+TEST_F(FocusTest, FocusWhenReadyWaitsForAnElementGrowingIn) {
+    ui::Button& growing = MakeButton(canvas->GetGameObject(), "Growing", {0, 0});
+    ui::Button& other = MakeButton(canvas->GetGameObject(), "Other", {0, 300});
+    Frames();
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"it comes in time", [] {}, true},
+        {"the focus moves on", [&] { Events().SetFocus(&other); }, false},
+        {"the pointer is used", [&] { Press({5, 5}), Release({5, 5}); }, false},
+        {"the wait runs out", [&] { Frames(60); }, false},
+    };
+    for (const Case& c : cases) {
+        Tap(Key::Tab);  // keyboard navigation
+        growing.GetTransform().SetLocalScale(glm::vec3(0.0f));
+        Frames();
+        Events().FocusWhenReady(&growing, 0.5f);
+        Frames();
+        EXPECT_NE(Events().Focused(), &growing) << c.name;
+        c.meanwhile();
+        growing.GetTransform().SetLocalScale(glm::vec3(1.0f));
+        Frames(2);
+        EXPECT_EQ(Events().Focused() == &growing, c.focused) << c.name;
+        EXPECT_EQ(Events().PendingFocus(), nullptr) << c.name;
+    }
+}
+
 }  // namespace

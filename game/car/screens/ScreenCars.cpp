@@ -42,7 +42,7 @@ constexpr float kColorPitchX = 116.0f;
 constexpr float kColorPitchY = 156.0f;
 constexpr float kBuyFadeSeconds = 0.2f;
 constexpr float kStickThreshold = 0.5f;
-constexpr double kPendingFocusSeconds = 0.6;
+constexpr float kPendingFocusSeconds = 0.6f;
 
 ui::Label* Line(Transform& parent, const std::string& name, const std::string& text, float size, const ui::Color& color,
                 glm::vec2 at, glm::vec2 box, ui::TextAlignment alignment = ui::TextAlignment::MiddleLeft) {
@@ -518,7 +518,6 @@ void ScreenCars::Update() {
     const int direction = PagingInput();
     ui::EventSystem* events = ui::EventSystem::Current();
     if (!events || !HasInputFocus()) return;
-    TakePendingFocus(*events);
     ui::Selectable* before = _focusBefore.Get();
     const bool beforeFocusable = before && events->IsFocusable(*before);
     // Left and right belong to the paint colours while one has the focus, and to another
@@ -565,27 +564,8 @@ void ScreenCars::FocusAfterChange() {
         want = next && next->Interactable() ? next : _lastCarButton.Get();
     }
     if (!want) return;
-    events->SetFocus(want);
     // A panel still growing in is not focusable yet: it takes the focus once it has come.
-    _pendingFocus = want;
-    _pendingFocusUntil = Time::RealtimeSinceStartup() + kPendingFocusSeconds;
-}
-
-void ScreenCars::TakePendingFocus(ui::EventSystem& events) {
-    ui::Selectable* want = _pendingFocus.Get();
-    if (!want) return;
-    if (Time::RealtimeSinceStartup() > _pendingFocusUntil || !events.KeyboardNavigating()) {
-        _pendingFocus.Reset();
-        return;
-    }
-    if (events.Focused() != want && events.Focused() != nullptr) {
-        _pendingFocus.Reset();  // the player has moved on
-        return;
-    }
-    if (events.IsFocusable(*want)) {
-        events.SetFocus(want);
-        _pendingFocus.Reset();
-    }
+    events->FocusWhenReady(want, kPendingFocusSeconds);
 }
 
 // Escape closes the panel and gives the bottom bar its selection back.

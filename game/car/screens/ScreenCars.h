@@ -94,7 +94,6 @@ private:
     int PagingInput();
     void SetTitleShown(bool shown);
     void FocusAfterChange();
-    void TakePendingFocus(ui::EventSystem& events);
 
     int _countPage = 0;
     int _currentPage = 0;
@@ -102,8 +101,6 @@ private:
     bool _wired = false;
     Ref<ui::Selectable> _focusBefore;  // the focus at the end of the last frame
     int _stickDirection = 0;
-    Ref<ui::Selectable> _pendingFocus;
-    double _pendingFocusUntil = 0.0;
 };
 
 }  // namespace game

@@ -226,23 +226,15 @@ void ScreenLobby::OnShow() {
 
 void ScreenLobby::BackButton() { GoBackFromMenuScreen(); }
 
-MainMenuGame* MenuRoot() {
-    if (MainMenuGame::IsAwake() || engine::FindObjectOfType<MainMenuGame>()) return MainMenuGame::Instance();
-    return nullptr;
-}
+MainMenuGame* MenuRoot() { return MainMenuGame::IsAwake() ? MainMenuGame::Instance() : nullptr; }
 
 void FocusFromKeyboard(GameObject& root) {
     ui::EventSystem* events = ui::EventSystem::Current();
     if (!events || !events->KeyboardNavigating()) return;
     if (events->FocusFirstUnder(root)) return;
-    // Still growing in (nothing is focusable at scale 0): try again once it has come.
-    Ref<GameObject> target(&root);
-    Invoker::InvokeDelayed(
-        [target] {
-            ui::EventSystem* es = ui::EventSystem::Current();
-            if (GameObject* go = target.Get(); go && es && es->KeyboardNavigating()) es->FocusFirstUnder(*go);
-        },
-        0.35f);
+    // Still growing in (nothing is focusable at scale 0): it takes the focus once it has come.
+    const auto under = root.GetComponentsInChildren<ui::Selectable>();
+    if (!under.empty()) events->FocusWhenReady(under.front());
 }
 
 void GoBackFromMenuScreen() {

@@ -81,8 +81,7 @@ private:
     bool _wired = false;
 };
 
-// The menu root when the scene has one; none is made where there is none. (The root is not
-// registered as the singleton until someone asks for it, so IsAwake alone can miss it.)
+// The menu root when the scene has one; none is made where there is none.
 MainMenuGame* MenuRoot();
 // Back from a pushed menu screen, as the top bar's back button does.
 void GoBackFromMenuScreen();

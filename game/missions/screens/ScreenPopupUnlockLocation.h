@@ -23,7 +23,6 @@ class ScreenPopupUnlockLocation : public GUIScreen {
 public:
     using Action = std::function<void()>;
 
-    static constexpr const char* kNoVideoKey = "no_video";
 
     static ScreenPopupUnlockLocation* Build(Transform& parent);
 
